@@ -1,0 +1,135 @@
+// Stand-ins for the two things outside the program that tray tests talk to: the shell's
+// notification area and the user who answers a message box.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tamrivo::test {
+
+// A window of the shell's taskbar class in the test's own process. Shell_NotifyIconW looks the
+// taskbar up by its class and takes the first one it finds, which is this newer window while
+// it lives; the requests reach it as WM_COPYDATA with the command as dwData. It records them
+// and answers as told (a shell that refuses icons answers FALSE).
+class StandInShell {
+ public:
+  struct Request {
+    DWORD command;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
+    // The record's leading fields, which every form of the request starts with.
+    HWND window;
+    UINT id;
+    UINT flags;
+    UINT callbackMessage;
+  };
+
+  explicit StandInShell(bool accept = true) : accept_(accept) {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"Shell_TrayWnd";
+    RegisterClassW(&windowClass);  // fails harmlessly when registered before
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"Shell_TrayWnd", nullptr, WS_POPUP, 0, 0, 0, 0,
+                              nullptr, nullptr, windowClass.hInstance, this);
+  }
+  ~StandInShell() { DestroyWindow(window_); }
+  StandInShell(const StandInShell&) = delete;
+  StandInShell& operator=(const StandInShell&) = delete;
+
+  bool found() const { return FindWindowW(L"Shell_TrayWnd", nullptr) == window_; }
+  const std::vector<Request>& requests() const { return requests_; }
+  void set_accept(bool accept) { accept_ = accept; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* self = static_cast<StandInShell*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<StandInShell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_COPYDATA && self) {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      const auto* fields = static_cast<const uint32_t*>(data->lpData);
+      if (data->cbData >= 16) {
+        self->requests_.push_back({static_cast<DWORD>(data->dwData),
+                                   reinterpret_cast<HWND>(static_cast<uintptr_t>(fields[0])),
+                                   fields[1], fields[2], fields[3]});
+      }
+      return self->accept_;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  HWND window_ = nullptr;
+  bool accept_;
+  std::vector<Request> requests_;
+};
+
+// Answers the next message box of this process with the given title: reads its text and
+// presses OK, as a user would, from a thread of its own while the test's thread waits in the
+// box. Stops looking when it goes.
+class MessageBoxAnswerer {
+ public:
+  explicit MessageBoxAnswerer(std::wstring title)
+      : title_(std::move(title)), thread_([this] { Run(); }) {}
+  ~MessageBoxAnswerer() {
+    stop_ = true;
+    thread_.join();
+  }
+  MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+  MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+
+  int answered() const { return answered_; }
+  // The text of the last box answered; read it after the box has gone.
+  const std::wstring& text() const { return text_; }
+
+ private:
+  struct Search {
+    const std::wstring* title;
+    HWND found = nullptr;
+  };
+  static BOOL CALLBACK Match(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<Search*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t name[16] = {}, title[64] = {};
+    GetClassNameW(window, name, 16);
+    // Read without a message: the windows' own thread may be the one waiting for this one.
+    InternalGetWindowText(window, title, 64);
+    if (process != GetCurrentProcessId() || std::wstring(name) != L"#32770" ||
+        *search->title != title || !IsWindowVisible(window)) {
+      return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+  }
+
+  void Run() {
+    while (!stop_) {
+      Search search{&title_};
+      EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+      if (search.found) {
+        wchar_t text[512] = {};
+        GetDlgItemTextW(search.found, 0xFFFF, text, 512);
+        text_ = text;
+        ++answered_;  // before the click, which lets the waiting thread go on
+        SendMessageW(GetDlgItem(search.found, IDOK), BM_CLICK, 0, 0);
+        while (!stop_ && IsWindow(search.found)) Sleep(10);
+      }
+      Sleep(20);
+    }
+  }
+
+  std::wstring title_;
+  std::wstring text_;
+  std::atomic<int> answered_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace tamrivo::test
