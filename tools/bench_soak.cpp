@@ -12,12 +12,12 @@
 #include <cstdlib>
 
 #include "main_window_support.h"
-#include "ui/process.h"
-#include "ui/controls.h"
+#include "ui/shell/process.h"
+#include "ui/engine/controls.h"
 #include "app/forms/main_window.h"
-#include "ui/message_loop.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/engine/message_loop.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 
 namespace tamrivo {
 namespace {

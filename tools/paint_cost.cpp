@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "app/forms/main_window.h"
-#include "ui/service_window.h"
-#include "ui/visual_style.h"
-#include "ui/window.h"
+#include "ui/engine/service_window.h"
+#include "ui/look/visual_style.h"
+#include "ui/engine/window.h"
 
 namespace {
 

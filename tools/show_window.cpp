@@ -14,10 +14,10 @@
 
 #include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
-#include "ui/message_loop.h"
-#include "ui/service_window.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/engine/message_loop.h"
+#include "ui/engine/service_window.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 
 namespace {
 

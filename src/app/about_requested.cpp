@@ -2,7 +2,7 @@
 // AboutWindow has closed; a second request while it is open brings it to the front.
 #include "app/handlers.h"
 #include "app/forms/about_window.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo {
 

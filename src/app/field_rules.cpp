@@ -14,7 +14,7 @@
 #include "services/convert.h"
 #include "services/text.h"
 #include "app/forms/main_window.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo {
 namespace {

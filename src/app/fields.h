@@ -6,7 +6,7 @@
 
 #include "services/convert.h"
 #include "app/forms/main_window.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo {
 

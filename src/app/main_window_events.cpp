@@ -5,13 +5,13 @@
 
 #include "app/handlers.h"
 #include "services/datetime.h"
-#include "ui/process.h"
+#include "ui/shell/process.h"
 #include "system/resources.h"
-#include "ui/tray.h"
+#include "ui/shell/tray.h"
 #include "app/forms/main_window.h"
-#include "ui/message_loop.h"
-#include "ui/visual_style.h"
-#include "ui/window.h"
+#include "ui/engine/message_loop.h"
+#include "ui/look/visual_style.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo {
 

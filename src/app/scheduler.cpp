@@ -16,7 +16,7 @@
 #include "services/text.h"
 #include "system/power.h"
 #include "app/forms/main_window.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo {
 namespace {

@@ -13,10 +13,10 @@
 #include "app/forms/about_window.h"
 #include "app/handlers.h"
 #include "main_window_support.h"
-#include "ui/text_encoding.h"
-#include "ui/web_view.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/base/text_encoding.h"
+#include "ui/web_view/web_view.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 #include "ui_support.h"
 
 namespace tamrivo::test {

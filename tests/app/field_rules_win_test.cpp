@@ -14,7 +14,7 @@
 
 #include "main_window_support.h"
 #include "message_box_closer.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo::test {
 namespace {

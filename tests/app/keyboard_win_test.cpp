@@ -8,7 +8,7 @@
 
 #include "app/forms/main_window.h"
 #include "main_window_support.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {

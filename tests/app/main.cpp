@@ -4,7 +4,7 @@
 #include <ole2.h>
 
 #include "main_window_support.h"
-#include "ui/service_window.h"
+#include "ui/engine/service_window.h"
 
 int main(int argc, char** argv) {
   tamrivo::test::InstallRecordingPowerCalls();

@@ -6,8 +6,8 @@
 #include "main_window_support.h"
 #include "message_box_closer.h"
 #include "shell_stand_in.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 
 namespace tamrivo::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "app/scheduler.h"
 #include "services/datetime.h"
 #include "system/power_calls.h"
-#include "ui/message_loop.h"
-#include "ui/window.h"
+#include "ui/engine/message_loop.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo::test {

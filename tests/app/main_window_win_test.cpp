@@ -5,9 +5,9 @@
 
 #include "app/forms/main_window.h"
 #include "main_window_support.h"
-#include "ui/handles.h"
-#include "ui/text_encoding.h"
-#include "ui/window.h"
+#include "ui/base/handles.h"
+#include "ui/base/text_encoding.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {

@@ -11,7 +11,7 @@
 
 #include "main_window_support.h"
 #include "app/scheduler.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "main_window_support.h"
 #include "resident_memory.h"
 #include "screen_support.h"
-#include "ui/themed_control.h"
-#include "ui/window.h"
+#include "ui/look/themed_control.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {

@@ -1,10 +1,10 @@
 #include "ui_support.h"
 
 #include "services/fatal.h"
-#include "ui/controls.h"
-#include "ui/message_loop.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/engine/controls.h"
+#include "ui/engine/message_loop.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 
 namespace tamrivo::test {
 namespace {

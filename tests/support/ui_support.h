@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "services/text.h"
-#include "ui/form.h"
+#include "ui/engine/form.h"
 
 namespace tamrivo::test {
 

@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <string>
 
-#include "ui/text_encoding.h"
-#include "ui/window.h"
+#include "ui/base/text_encoding.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {

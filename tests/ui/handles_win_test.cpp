@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ui/handles.h"
+#include "ui/base/handles.h"
 
 namespace tamrivo {
 namespace {

@@ -2,7 +2,7 @@
 // the program's start-up does.
 #include <gtest/gtest.h>
 
-#include "ui/service_window.h"
+#include "ui/engine/service_window.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

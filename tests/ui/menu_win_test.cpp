@@ -2,7 +2,7 @@
 // could not go in is destroyed rather than left behind.
 #include <gtest/gtest.h>
 
-#include "ui/menu.h"
+#include "ui/engine/menu.h"
 
 namespace tamrivo {
 namespace {

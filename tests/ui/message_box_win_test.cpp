@@ -7,7 +7,7 @@
 #include <string>
 
 #include "message_box_closer.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {

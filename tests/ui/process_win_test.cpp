@@ -15,9 +15,9 @@
 #include "message_box_closer.h"
 #include "shell_stand_in.h"
 #include "system/resources.h"
-#include "ui/process.h"
-#include "ui/tray.h"
-#include "ui/window.h"
+#include "ui/shell/process.h"
+#include "ui/shell/tray.h"
+#include "ui/engine/window.h"
 
 namespace tamrivo {
 namespace {

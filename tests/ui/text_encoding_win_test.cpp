@@ -2,7 +2,7 @@
 // page (this program runs once with zh_CN and once with en_US).
 #include <gtest/gtest.h>
 
-#include "ui/text_encoding.h"
+#include "ui/base/text_encoding.h"
 
 namespace tamrivo {
 namespace {

@@ -5,8 +5,8 @@
 #include <array>
 #include <utility>
 
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 #include "ui_support.h"
 
 namespace tamrivo {

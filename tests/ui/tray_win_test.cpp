@@ -11,10 +11,10 @@
 
 #include "shell_stand_in.h"
 #include "system/resources.h"
-#include "ui/tray.h"
-#include "ui/message_loop.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/shell/tray.h"
+#include "ui/engine/message_loop.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 
 namespace tamrivo {
 namespace {

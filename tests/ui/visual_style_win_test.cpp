@@ -15,11 +15,11 @@
 
 #include "message_box_closer.h"
 #include "screen_support.h"
-#include "ui/button_text.h"
-#include "ui/handles.h"
-#include "ui/themed_control.h"
-#include "ui/visual_style.h"
-#include "ui/window.h"
+#include "ui/look/button_text.h"
+#include "ui/base/handles.h"
+#include "ui/look/themed_control.h"
+#include "ui/look/visual_style.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {

@@ -15,10 +15,10 @@
 #include <ocidl.h>
 
 #include "loopback_server.h"
-#include "ui/handles.h"
-#include "ui/web_view.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/base/handles.h"
+#include "ui/web_view/web_view.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 #include "ui_support.h"
 
 namespace tamrivo {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/window.h"
-#include "ui/window_icon.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_icon.h"
 #include "ui_support.h"
 
 namespace tamrivo {

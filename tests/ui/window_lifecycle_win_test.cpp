@@ -5,9 +5,9 @@
 #include <array>
 #include <thread>
 
-#include "ui/message_loop.h"
-#include "ui/window.h"
-#include "ui/window_instance.h"
+#include "ui/engine/message_loop.h"
+#include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 #include "ui_support.h"
 
 namespace tamrivo {

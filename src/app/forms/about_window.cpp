@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "services/web_view_settings.h"
+#include "app/forms/ad_pages.h"
 
 namespace tamrivo {
 
@@ -34,11 +34,6 @@ namespace {
 
 constexpr FontSpec kSupportFont{.face = "宋体", .height = -16, .weight = 700, .charset = 134};
 
-// The advertisement page, loaded at every opening, on the server the build names; no address
-// without one.
-constexpr auto kAdViewSettings =
-    StoredWebViewSettings(kMediumFontSize, false, false, TAMRIVO_AD_SERVER, "/admin/ad/tamrivo.htm");
-
 constexpr std::array<ControlRecord, kAboutWindowControlCount> kControls{{
     {.name = "ContactLabel", .formName = "标签2", .kind = ControlKind::Label, .parent = kNoParent,
      .left = 32, .top = 272, .width = 384, .height = 40, .text = kContactText,
@@ -52,7 +47,7 @@ constexpr std::array<ControlRecord, kAboutWindowControlCount> kControls{{
      .left = 8, .top = 152, .width = 432, .height = 16},
     {.name = "AboutAdView", .formName = "超文本浏览框1", .kind = ControlKind::WebView, .parent = kNoParent,
      .left = 16, .top = 152, .width = 424, .height = 112, .tabStop = true,
-     .settings = {.webView = kAdViewSettings.span()}},
+     .settings = {.webViewFrom = AboutWindowAdPage}},
     {.name = "AboutText", .formName = "透明标签1", .kind = ControlKind::TransparentLabel, .parent = kNoParent,
      .left = 16, .top = 8, .width = 408, .height = 120, .text = kAboutText,
      .settings = {.textColour = kBlack}},

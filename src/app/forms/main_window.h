@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ui/form.h"
+#include "ui/engine/form.h"
 
 namespace tamrivo {
 
