@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "services/text.h"
@@ -41,6 +42,15 @@ struct DisabledWindow {
   bool wasEnabled;
 };
 
+// The window's icon in the notification area (shell/tray.cpp): the image it owns, the tip, and
+// whether the shell holds the icon now (a failed add leaves it out; the next call, or the
+// shell's restart, adds it again).
+struct TrayIconState {
+  UniqueIcon icon;
+  std::wstring tip;
+  bool shown = false;
+};
+
 struct WindowInstance {
   const Form* form = nullptr;
   uint64_t serial = 0;  // tells this loading apart from a later loading of the same form
@@ -49,6 +59,7 @@ struct WindowInstance {
   UniqueIcon bigIcon;
   UniqueIcon smallIcon;
   UniqueMenu menuBar;
+  TrayIconState tray;
   bool loading = true;  // moved and resized are raised only once loading has raised them
   POINT reportedPlace{};  // the place the last moved event told of
   SIZE reportedSize{};    // the size the last resized event told of

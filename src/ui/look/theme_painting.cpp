@@ -11,9 +11,7 @@
 namespace tamrivo {
 namespace {
 
-constexpr COLORREF kTickColour = RGB(33, 162, 33);
-constexpr COLORREF kDisabledMark = RGB(206, 203, 189);  // tick and square of a disabled box
-constexpr COLORREF kWhiteRef = RGB(255, 255, 255);
+constexpr const SharedColours& kShared = kSharedColours;
 constexpr int kBoxSize = 13;       // check box
 constexpr int kRadioCell = 16;     // radio button
 constexpr int kRadioDiameter = 13;
@@ -70,8 +68,6 @@ void Fill(HDC dc, const RECT& rect, const Gradient& gradient) {
   GdiGradientFill(dc, corners.data(), 4, mesh.data(), 2, GRADIENT_FILL_TRIANGLE);
 }
 
-// A diagonal gradient: top-left colour, the colour of the other two corners, bottom-right.
-constexpr Gradient Diagonal(COLORREF from, COLORREF middle, COLORREF to) { return {from, middle, middle, to}; }
 
 void Circle(HDC dc, const RECT& bounds, COLORREF outline, COLORREF inside) {
   SetDCPenColor(dc, outline);
@@ -151,7 +147,7 @@ void PaintPushButton(HDC dc, const RECT& all, const ThemedControl& c, const Colo
   Frame(dc, border, borderColour);
   const RECT band = Inset(border, 1);
   if (c.disabled) {
-    Fill(dc, band, RGB(245, 244, 234));
+    Fill(dc, band, kShared.disabledBand);
   } else {
     Fill(dc, band, set.pushButton[BandOf(c)]);
   }
@@ -168,7 +164,7 @@ void PaintPushButton(HDC dc, const RECT& all, const ThemedControl& c, const Colo
   }
   RECT text = inner;
   if (c.pushed) OffsetRect(&text, 1, 1);
-  SetTextColor(dc, c.disabled || c.indeterminate ? RGB(165, 162, 148) : RGB(0, 0, 0));
+  SetTextColor(dc, c.disabled || c.indeterminate ? kShared.dimCaption : kShared.caption);
   DrawButtonText(dc, face.text, text, face.style);
 }
 
@@ -196,9 +192,9 @@ BoxLayout LayOutBox(const RECT& all, LONG_PTR style, int size) {
 
 // The inside of a check box or radio button when it is neither disabled nor hovered.
 Gradient BoxGradient(const ThemedControl& c) {
-  if (c.pushed) return Diagonal(RGB(181, 178, 165), RGB(214, 215, 206), RGB(247, 239, 222));
-  if (c.hover) return Diagonal(RGB(255, 243, 206), RGB(255, 203, 99), RGB(255, 178, 49));
-  return Diagonal(RGB(222, 223, 214), RGB(247, 243, 239), kWhiteRef);
+  if (c.pushed) return kShared.boxPushed;
+  if (c.hover) return kShared.boxHover;
+  return kShared.boxNormal;
 }
 
 void DrawBoxText(HDC dc, const BoxLayout& layout, const ThemedControl& c, const Face& face) {
@@ -211,11 +207,11 @@ void DrawBoxText(HDC dc, const BoxLayout& layout, const ThemedControl& c, const 
 }
 
 COLORREF SquareColour(const ThemedControl& c) {
-  if (!c.indeterminate) return c.checked ? RGB(247, 247, 247) : RGB(231, 231, 231);
-  if (c.disabled) return kDisabledMark;
-  if (c.pushed) return RGB(24, 138, 24);
-  if (c.hover) return kTickColour;
-  return RGB(115, 195, 115);
+  if (!c.indeterminate) return c.checked ? kShared.squareChecked : kShared.squareUnchecked;
+  if (c.disabled) return kShared.disabledMark;
+  if (c.pushed) return kShared.squarePushed;
+  if (c.hover) return kShared.tick;
+  return kShared.square;
 }
 
 void DrawTick(HDC dc, POINT origin, COLORREF colour) {
@@ -231,16 +227,16 @@ void DrawTick(HDC dc, POINT origin, COLORREF colour) {
 void PaintCheckBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& face) {
   FillBackground(dc, all, c);
   const BoxLayout layout = LayOutBox(all, face.style, kBoxSize);
-  Frame(dc, layout.box, c.disabled ? FaceLess(32) : RGB(24, 81, 132));
+  Frame(dc, layout.box, c.disabled ? FaceLess(32) : kShared.checkBoxFrame);
   const RECT inside = Inset(layout.box, 1);
   if (c.disabled) {
-    Fill(dc, inside, kWhiteRef);
+    Fill(dc, inside, kShared.boxInside);
   } else {
     Fill(dc, inside, BoxGradient(c));
   }
   const RECT mark = Inset(layout.box, 3);
   if (c.indeterminate || (c.hover && !c.pushed)) Fill(dc, mark, SquareColour(c));
-  if (c.checked) DrawTick(dc, {mark.left, mark.top}, c.disabled ? kDisabledMark : kTickColour);
+  if (c.checked) DrawTick(dc, {mark.left, mark.top}, c.disabled ? kShared.disabledMark : kShared.tick);
   DrawBoxText(dc, layout, c, face);
 }
 
@@ -251,31 +247,26 @@ void PaintRadioButton(HDC dc, const RECT& all, const ThemedControl& c, const Fac
   const RECT circle{layout.box.left + offset, layout.box.top + offset, layout.box.left + offset + kRadioDiameter,
                     layout.box.top + offset + kRadioDiameter};
   // The disc of the Windows NT family; the program runs on nothing older.
-  Circle(dc, circle, c.disabled ? FaceLess(32) : RGB(33, 85, 132), c.disabled ? FaceLess(16) : RGB(181, 195, 206));
+  Circle(dc, circle, c.disabled ? FaceLess(32) : kShared.radioRing, c.disabled ? FaceLess(16) : kShared.radioRingInner);
   const RECT inside = Inset(circle, 2);
   if (c.disabled) {
-    FillCircle(dc, inside, Flat(kWhiteRef));
+    FillCircle(dc, inside, Flat(kShared.boxInside));
   } else if (c.hover && !c.pushed) {
-    FillCircle(dc, inside, {RGB(255, 223, 156), RGB(255, 195, 82), RGB(255, 203, 99), RGB(255, 186, 57)});
-    const COLORREF disc = RGB(247, 239, 222);
-    Circle(dc, Inset(inside, 2), disc, disc);
+    FillCircle(dc, inside, kShared.radioHover);
+    Circle(dc, Inset(inside, 2), kShared.radioHoverDisc, kShared.radioHoverDisc);
   } else {
     FillCircle(dc, inside, BoxGradient(c));
   }
   if (c.checked) {
-    const COLORREF ring = c.disabled ? RGB(214, 211, 206) : RGB(156, 203, 148);
+    const COLORREF ring = c.disabled ? kShared.dotRingDisabled : kShared.dotRing;
     const RECT dot = Inset(inside, 1);
     Circle(dc, dot, ring, ring);
-    FillCircle(dc, Inset(dot, 1),
-               c.disabled ? Diagonal(RGB(214, 215, 206), RGB(198, 195, 189), RGB(198, 190, 181))
-                          : Diagonal(RGB(173, 223, 165), RGB(41, 170, 33), RGB(16, 146, 16)));
+    FillCircle(dc, Inset(dot, 1), c.disabled ? kShared.dotDisabled : kShared.dot);
   }
   DrawBoxText(dc, layout, c, face);
 }
 
 // Group box ------------------------------------------------------------------------------
-
-constexpr COLORREF kGroupFrame = RGB(191, 184, 191);
 
 void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& face) {
   TEXTMETRICW metrics{};
@@ -289,7 +280,7 @@ void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& 
                            RECT{second.left, second.bottom - 1, second.right, second.bottom}}) {
     FillBackground(dc, side, c);
   }
-  Frame(dc, frame, kGroupFrame);
+  Frame(dc, frame, kShared.groupFrame);
   // Rounded: each corner pixel and its neighbours along both edges show the background, the
   // pixel diagonally inside carries the line.
   LOGBRUSH background{};
@@ -302,7 +293,7 @@ void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& 
     SetPixelV(dc, corner.x, corner.y, background.lbColor);
     SetPixelV(dc, corner.x + dx, corner.y, background.lbColor);
     SetPixelV(dc, corner.x, corner.y + dy, background.lbColor);
-    SetPixelV(dc, corner.x + dx, corner.y + dy, kGroupFrame);
+    SetPixelV(dc, corner.x + dx, corner.y + dy, kShared.groupFrame);
   }
   if (face.text.empty()) return;
   RECT strip{};
@@ -329,8 +320,8 @@ void FrameField(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet
 void PaintEditBox(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set) {
   FrameField(dc, all, c, set);
   // The joined side opens into the spin button.
-  if (c.joinedLeft) Fill(dc, RECT{all.left, all.top + 1, all.left + 1, all.bottom - 1}, kWhiteRef);
-  if (c.joinedRight) Fill(dc, RECT{all.right - 1, all.top + 1, all.right, all.bottom - 1}, kWhiteRef);
+  if (c.joinedLeft) Fill(dc, RECT{all.left, all.top + 1, all.left + 1, all.bottom - 1}, kWhite);
+  if (c.joinedRight) Fill(dc, RECT{all.right - 1, all.top + 1, all.right, all.bottom - 1}, kWhite);
 }
 
 enum class Glyph : uint8_t { Chevron, Up, Down, Left, Right };
@@ -381,7 +372,7 @@ void PaintArrowButton(HDC dc, const RECT& rect, ArrowState state, Glyph glyph, c
   SetPixelV(dc, rect.left, rect.bottom - 1, corners.bottomLeft);
   SetPixelV(dc, rect.right - 1, rect.bottom - 1, corners.bottomRight);
   Fill(dc, Inset(rect, 1), set.arrow[kArrowFace + state]);
-  DrawGlyph(dc, rect, glyph, state == kArrowDisabled ? RGB(206, 203, 198) : set.arrowGlyph);
+  DrawGlyph(dc, rect, glyph, state == kArrowDisabled ? kShared.disabledGlyph : set.arrowGlyph);
 }
 
 void PaintCombo(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set) {
@@ -395,8 +386,7 @@ void PaintCombo(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet
 void PaintSpinButton(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set) {
   Fill(dc, all, set.fieldBorder);
   if (c.joinedLeft || c.joinedRight) {
-    // The frame of a joined pair is the blue set's field border in every set.
-    Frame(dc, all, c.disabled ? FaceLess(32) : RGB(123, 158, 189));
+    Frame(dc, all, c.disabled ? FaceLess(32) : kShared.joinedFrame);
     const COLORREF open = GetSysColor(c.disabled ? COLOR_BTNFACE : COLOR_WINDOW);
     const int x = c.joinedLeft ? all.left : all.right - 1;
     Fill(dc, RECT{x, all.top + 1, x + 1, all.bottom - 1}, open);

@@ -3,15 +3,16 @@
 //
 // Each control gets its own procedure through SetWindowSubclass, stacked with whatever other
 // procedures the window has, so taking over and giving back never cut another one out of
-// the chain. Every message is treated as coming from anywhere: the records are looked up by
-// window again after each call that could have destroyed the window.
+// the chain. The control's record is the subclass's reference data: it lives exactly as long
+// as the look's procedure is on the window. Every message is treated as coming from anywhere:
+// the record is looked up again after each call that could have destroyed the window.
 #include "ui/look/visual_style.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <unordered_map>
+#include <memory>
 
 #include "services/fatal.h"
 #include "ui/base/handles.h"
@@ -27,15 +28,25 @@ constexpr UINT_PTR kSubclassId = 0x54686D65;  // "Thme"
 // The process-wide state of the look. The GUI thread alone uses it.
 struct VisualStyle {
   int32_t scheme = 0;  // the last value passed to SetVisualStyle
-  std::unordered_map<HWND, ThemedControl> controls;
+  std::size_t controlCount = 0;  // windows that carry the look's procedure now
+  // comctl32 exports GetWindowSubclass by name, but MinGW-w64's import library lacks it.
+  decltype(&GetWindowSubclass) getWindowSubclass = nullptr;
   UniqueHook creationHook;
   PaintBuffer paintBuffer;
 };
 VisualStyle g_look;
 
+LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept;
+
+// The record that the look's procedure on the window carries; null when the window is not
+// taken over.
 ThemedControl* Find(HWND window) {
-  auto found = g_look.controls.find(window);
-  return found == g_look.controls.end() ? nullptr : &found->second;
+  DWORD_PTR record = 0;
+  if (!window || !g_look.getWindowSubclass ||
+      !g_look.getWindowSubclass(window, ThemedProc, kSubclassId, &record)) {
+    return nullptr;
+  }
+  return reinterpret_cast<ThemedControl*>(record);
 }
 
 void Repaint(HWND window) {
@@ -73,8 +84,6 @@ void RedrawCompletely(HWND window, ThemedControlKind kind) {
   RedrawWindow(window, nullptr, nullptr, kNow);
 }
 
-LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept;
-
 void TakeOver(HWND window);
 
 // A spin button beside its buddy edit box makes one field with it.
@@ -100,20 +109,34 @@ void TakeOver(HWND window) {
   if (Find(window)) return;
   const ThemedControlKind kind = ThemedKindOf(window);
   if (kind == ThemedControlKind::None) return;
-  const ThemedControl state = InitialState(window, kind);
-  if (Find(window) || !SetWindowSubclass(window, ThemedProc, kSubclassId, 0)) return;
-  g_look.controls.emplace(window, state);
+  auto record = std::make_unique<ThemedControl>(InitialState(window, kind));
+  if (Find(window)) return;
+  if (!SetWindowSubclass(window, ThemedProc, kSubclassId, reinterpret_cast<DWORD_PTR>(record.get()))) {
+    return;
+  }
+  record.release();  // the subclass holds it now; GiveBack takes it back
+  ++g_look.controlCount;
   if (kind == ThemedControlKind::SpinButton) JoinSpinButton(window);
   RedrawCompletely(window, kind);
 }
 
 void GiveBack(HWND window, bool redraw) {
-  auto found = g_look.controls.find(window);
-  if (found == g_look.controls.end()) return;
-  const ThemedControlKind kind = found->second.kind;
-  g_look.controls.erase(found);
+  const std::unique_ptr<ThemedControl> record(Find(window));
+  if (!record) return;
   RemoveWindowSubclass(window, ThemedProc, kSubclassId);
-  if (redraw) RedrawCompletely(window, kind);
+  --g_look.controlCount;
+  if (redraw) RedrawCompletely(window, record->kind);
+}
+
+// Every window of the thread that carries the look, top-level windows and their children.
+BOOL CALLBACK GiveBackChild(HWND window, LPARAM) {
+  GiveBack(window, true);
+  return TRUE;
+}
+BOOL CALLBACK GiveBackTree(HWND window, LPARAM) {
+  GiveBack(window, true);
+  EnumChildWindows(window, GiveBackChild, 0);
+  return TRUE;
 }
 
 BOOL CALLBACK TakeOverChild(HWND window, LPARAM) {
@@ -138,7 +161,7 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
 }
 
 bool SwitchOff() {
-  while (!g_look.controls.empty()) GiveBack(g_look.controls.begin()->first, true);
+  EnumThreadWindows(GetCurrentThreadId(), GiveBackTree, 0);
   if (!g_look.creationHook) return false;
   return UnhookWindowsHookEx(g_look.creationHook.release()) != FALSE;
 }
@@ -380,7 +403,11 @@ LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 bool SetVisualStyle(int32_t scheme) {
   g_look.scheme = scheme;
-  if (scheme < 1 || scheme > 3) return SwitchOff();
+  if (!g_look.getWindowSubclass) {
+    g_look.getWindowSubclass = reinterpret_cast<decltype(&GetWindowSubclass)>(
+        GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "GetWindowSubclass"));
+  }
+  if (scheme < 1 || scheme > 3 || !g_look.getWindowSubclass) return SwitchOff();
   SwitchOff();
   const DWORD thread = GetCurrentThreadId();
   EnumThreadWindows(thread, TakeOverTree, 0);
@@ -388,7 +415,7 @@ bool SetVisualStyle(int32_t scheme) {
   return true;
 }
 
-std::size_t ThemedWindowCount() { return g_look.controls.size(); }
+std::size_t ThemedWindowCount() { return g_look.controlCount; }
 
 const ThemedControl* FindThemedControl(HWND window) { return Find(window); }
 

@@ -21,22 +21,6 @@ constexpr size_t kTipBytes = 62;
 constexpr UINT kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;  // 7
 constexpr DWORD kIconFormatVersion = 0x30000;
 
-// What a window keeps of its tray icon: the image it owns, the tip, and whether the shell
-// holds the icon now (a failed add leaves it out; the next call, or the shell's restart, adds
-// it again).
-struct TrayIconState {
-  UniqueIcon icon;
-  std::wstring tip;
-  bool shown = false;
-};
-
-// The state hangs on the native window, from the window's first icon until its destruction.
-constexpr wchar_t kStateProperty[] = L"Tamrivo.TrayIcon";
-
-TrayIconState* StateOf(HWND window) {
-  return static_cast<TrayIconState*>(GetPropW(window, kStateProperty));
-}
-
 HWND NativeWindowOf(const Form& window) {
   const WindowInstance* instance = FindInstance(window);
   return instance ? instance->hwnd : nullptr;
@@ -111,32 +95,26 @@ std::wstring TrayTip(const char* tip) {
 }
 
 bool SetTrayIcon(const Form& window, std::span<const uint8_t> bytes, const char* tip) {
-  HWND hwnd = NativeWindowOf(window);
-  if (!hwnd) return false;
+  WindowInstance* instance = FindInstance(window);
+  if (!instance || !instance->hwnd) return false;
+  HWND hwnd = instance->hwnd;
   UniqueIcon icon = IconFromBytes(bytes, 16);
   if (!icon) icon = IconFromBytes(bytes, 32);
 
-  TrayIconState* state = StateOf(hwnd);
+  TrayIconState& state = instance->tray;
   if (!icon) {
-    if (state) {
-      if (state->shown) DeleteFromShell(hwnd);
-      state->icon.reset();
-      state->shown = false;
-    }
+    if (state.shown) DeleteFromShell(hwnd);
+    state.icon.reset();
+    state.shown = false;
     return false;
   }
-  if (!state) {
-    auto fresh = std::make_unique<TrayIconState>();
-    if (!SetPropW(hwnd, kStateProperty, fresh.get())) return false;
-    state = fresh.release();  // RemoveTrayIcon takes it back
-  }
-  state->tip = TrayTip(tip);
+  state.tip = TrayTip(tip);
   // The shell copies the image, so the old one can go as soon as the new one is handed over.
-  UniqueIcon old = std::exchange(state->icon, std::move(icon));
+  UniqueIcon old = std::exchange(state.icon, std::move(icon));
   // An icon the shell has lost since (it restarted without saying so) is added again.
-  state->shown = (state->shown && SendToShell(NIM_MODIFY, hwnd, *state)) ||
-                 SendToShell(NIM_ADD, hwnd, *state);
-  return state->shown;
+  state.shown = (state.shown && SendToShell(NIM_MODIFY, hwnd, state)) ||
+                SendToShell(NIM_ADD, hwnd, state);
+  return state.shown;
 }
 
 void PopUpTrayMenu(const Form& window, int32_t menuItem) {
@@ -167,19 +145,23 @@ bool HandleTrayMessage(const Form& window, uint32_t message, uintptr_t wParam, i
   }
   // The shell announces its (re)start with a registered message: the icons it held are gone.
   if (message < 0xC000) return false;
-  HWND hwnd = NativeWindowOf(window);
-  TrayIconState* state = hwnd ? StateOf(hwnd) : nullptr;
-  if (!state || !state->icon || message != RegisterWindowMessageW(L"TaskbarCreated")) return false;
+  WindowInstance* instance = FindInstance(window);
+  if (!instance || !instance->hwnd || !instance->tray.icon ||
+      message != RegisterWindowMessageW(L"TaskbarCreated")) {
+    return false;
+  }
   // A shell that still knows the icon refuses to add it twice; then it only needs updating.
-  state->shown = SendToShell(NIM_ADD, hwnd, *state) || SendToShell(NIM_MODIFY, hwnd, *state);
+  TrayIconState& state = instance->tray;
+  state.shown = SendToShell(NIM_ADD, instance->hwnd, state) ||
+                SendToShell(NIM_MODIFY, instance->hwnd, state);
   return true;
 }
 
 void RemoveTrayIcon(const Form& window) {
-  HWND hwnd = NativeWindowOf(window);
-  if (!hwnd) return;
-  std::unique_ptr<TrayIconState> state(static_cast<TrayIconState*>(RemovePropW(hwnd, kStateProperty)));
-  if (state && state->shown) DeleteFromShell(hwnd);
+  WindowInstance* instance = FindInstance(window);
+  if (!instance || !instance->hwnd) return;
+  if (instance->tray.shown) DeleteFromShell(instance->hwnd);
+  instance->tray = {};
 }
 
 }  // namespace tamrivo
