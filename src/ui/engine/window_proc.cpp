@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "services/fatal.h"
+#include "ui/base/window_class.h"
 #include "ui/kinds/control_kinds.h"
 #include "ui/engine/controls.h"
 #include "ui/engine/keyboard.h"
@@ -232,17 +233,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 bool RegisterWindowClass() {
-  const HINSTANCE module = GetModuleHandleW(nullptr);
-  WNDCLASSEXW existing{sizeof(WNDCLASSEXW)};
-  if (GetClassInfoExW(module, kWindowClassName, &existing)) return true;
-  WNDCLASSEXW windowClass{sizeof(WNDCLASSEXW)};
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.cbWndExtra = sizeof(WindowInstance*);
-  windowClass.hInstance = module;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClassName;
-  return RegisterClassExW(&windowClass) != 0;
+  return RegisterWindowClassOnce({.name = kWindowClassName,
+                                  .procedure = WindowProc,
+                                  .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 }
 
 }  // namespace tamrivo

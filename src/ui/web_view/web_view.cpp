@@ -17,6 +17,7 @@
 #include "services/fatal.h"
 #include "ui/base/handles.h"
 #include "ui/base/text_encoding.h"
+#include "ui/base/window_class.h"
 #include "ui/engine/window_instance.h"
 
 namespace tamrivo {
@@ -436,19 +437,10 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void RegisterWebViewHostClass() {
-  const HINSTANCE module = GetModuleHandleW(nullptr);
-  WNDCLASSEXW existing{sizeof(WNDCLASSEXW)};
-  if (!GetClassInfoExW(module, kWebViewHostClass, &existing)) {
-    WNDCLASSEXW hostClass{sizeof(WNDCLASSEXW)};
-    hostClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    hostClass.lpfnWndProc = HostProc;
-    hostClass.cbWndExtra = sizeof(WebView*);
-    hostClass.hInstance = module;
-    hostClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    hostClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    hostClass.lpszClassName = kWebViewHostClass;
-    RegisterClassExW(&hostClass);
-  }
+  RegisterWindowClassOnce({.name = kWebViewHostClass,
+                           .procedure = HostProc,
+                           .style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                           .background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))});
 }
 
 void SetBrowserClass(const CLSID& clsid) { g_browserClass = clsid; }
