@@ -14,7 +14,7 @@
 #include "app/handlers.h"
 #include "main_window_support.h"
 #include "ui/base/text_encoding.h"
-#include "ui/web_view/web_view.h"
+#include "ui/web_view/browser_site.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
 #include "ui_support.h"

@@ -16,6 +16,7 @@
 
 #include "loopback_server.h"
 #include "ui/base/handles.h"
+#include "ui/web_view/browser_site.h"
 #include "ui/web_view/web_view.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"

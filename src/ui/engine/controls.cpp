@@ -8,7 +8,7 @@
 #include "services/fatal.h"
 #include "ui/kinds/control_kinds.h"
 #include "ui/base/text_encoding.h"
-#include "ui/web_view/web_view.h"
+#include "ui/web_view/web_view_host.h"
 #include "ui/engine/window.h"
 
 namespace tamrivo {

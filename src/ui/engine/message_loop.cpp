@@ -4,6 +4,7 @@
 
 #include "ui/engine/keyboard.h"
 #include "ui/web_view/web_view.h"
+#include "ui/web_view/web_view_host.h"
 #include "ui/engine/window_instance.h"
 
 namespace tamrivo {

@@ -8,6 +8,7 @@
 #include "ui/engine/controls.h"
 #include "ui/kinds/edit_box.h"
 #include "ui/web_view/web_view.h"
+#include "ui/web_view/web_view_host.h"
 
 namespace tamrivo {
 namespace {

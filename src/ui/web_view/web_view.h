@@ -1,5 +1,6 @@
-// The web view kind: a plain child window of its own class that hosts the system's browser
-// control and keeps it covering its client area. Internal to the layer.
+// The web view kind: a host window (web_view_host.h) in which a small container
+// (browser_site.h) embeds the system's browser control. The view keeps the control's settings,
+// applies them to the browser and raises its events. Internal to the layer.
 #pragma once
 
 #include <windows.h>
@@ -70,25 +71,8 @@ class WebView {
   ComPtr<BrowserSite> site_;  // given back by Close
 };
 
-// The window class of the hosts; registered before the first control is made.
-inline constexpr wchar_t kWebViewHostClass[] = L"Tamrivo.WebView";
-void RegisterWebViewHostClass();
-
 // Makes the view of a control whose host window exists. Damaged stored settings, or a browser
 // that cannot be created, leave the control an empty host: its window loads and works.
 void SetUpWebView(ControlInstance& control);
-
-// The view whose host holds the window, when there is one.
-WebView* WebViewOfWindow(HWND window);
-
-// Where the views create their browser from: the system's browser control by default. A test
-// names a class that does not exist, to see a view without its browser.
-void SetBrowserClass(const CLSID& clsid);
-const CLSID& BrowserClass();
-
-// Seen by tests: every ExecWB command that the browser passes on to its container, as some
-// browsers do before a page has loaded. Null for none.
-using ContainerCommandObserver = void (*)(DWORD command, DWORD option, const VARIANT* input);
-void SetContainerCommandObserver(ContainerCommandObserver observer);
 
 }  // namespace tamrivo
