@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "services/fatal.h"
+#include "ui/base/callback_guard.h"
 #include "ui/kinds/control_kinds.h"
 #include "ui/base/text_encoding.h"
 #include "ui/web_view/web_view_host.h"
@@ -27,7 +27,7 @@ COLORREF ColourRef(Colour colour) {
 // others out.
 LRESULT CALLBACK LayerControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR) noexcept {
-  try {
+  return Guarded([&] {
     if (message == WM_NCDESTROY) {
       RemoveWindowSubclass(hwnd, LayerControlProc, kLayerSubclassId);
       return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -40,9 +40,7 @@ LRESULT CALLBACK LayerControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (traits.message && traits.message(*window, index, message, wParam, lParam, result)) return result;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
-  } catch (...) {
-    ReportFatalError("");
-  }
+  });
 }
 
 bool CreateControl(WindowInstance& window, int32_t index) {

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "services/fatal.h"
+#include "ui/base/callback_guard.h"
 #include "ui/base/window_class.h"
 #include "ui/kinds/control_kinds.h"
 #include "ui/engine/controls.h"
@@ -217,7 +217,7 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
+  return Guarded([&] {
     if (message == WM_NCCREATE) {
       auto* window = static_cast<WindowInstance*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(window));
@@ -225,9 +225,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (WindowInstance* window = InstanceOf(hwnd)) return OnMessage(*window, hwnd, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
-  } catch (...) {
-    ReportFatalError("");
-  }
+  });
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "services/fatal.h"
+#include "ui/base/callback_guard.h"
 #include "ui/base/handles.h"
 #include "ui/look/theme_colours.h"
 #include "ui/look/theme_painting.h"
@@ -139,25 +139,27 @@ BOOL CALLBACK GiveBackTree(HWND window, LPARAM) {
   return TRUE;
 }
 
-BOOL CALLBACK TakeOverChild(HWND window, LPARAM) {
-  TakeOver(window);
-  return TRUE;
+BOOL CALLBACK TakeOverChild(HWND window, LPARAM) noexcept {
+  return Guarded([&] {
+    TakeOver(window);
+    return TRUE;
+  });
 }
 
-BOOL CALLBACK TakeOverTree(HWND window, LPARAM) {
-  TakeOver(window);
-  EnumChildWindows(window, TakeOverChild, 0);
-  return TRUE;
+BOOL CALLBACK TakeOverTree(HWND window, LPARAM) noexcept {
+  return Guarded([&] {
+    TakeOver(window);
+    EnumChildWindows(window, TakeOverChild, 0);
+    return TRUE;
+  });
 }
 
 LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
+  return Guarded([&] {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && call && call->message == WM_CREATE) TakeOver(call->hwnd);
     return CallNextHookEx(nullptr, code, wParam, lParam);
-  } catch (...) {
-    ReportFatalError("");
-  }
+  });
 }
 
 bool SwitchOff() {
@@ -392,11 +394,7 @@ LRESULT OnMessage(const Message& m) {
 }
 
 LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept {
-  try {
-    return OnMessage({window, message, wParam, lParam});
-  } catch (...) {
-    ReportFatalError("");
-  }
+  return Guarded([&] { return OnMessage({window, message, wParam, lParam}); });
 }
 
 }  // namespace
