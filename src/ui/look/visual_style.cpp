@@ -129,14 +129,18 @@ void GiveBack(HWND window, bool redraw) {
 }
 
 // Every window of the thread that carries the look, top-level windows and their children.
-BOOL CALLBACK GiveBackChild(HWND window, LPARAM) {
-  GiveBack(window, true);
-  return TRUE;
+BOOL CALLBACK GiveBackChild(HWND window, LPARAM) noexcept {
+  return Guarded([&] {
+    GiveBack(window, true);
+    return TRUE;
+  });
 }
-BOOL CALLBACK GiveBackTree(HWND window, LPARAM) {
-  GiveBack(window, true);
-  EnumChildWindows(window, GiveBackChild, 0);
-  return TRUE;
+BOOL CALLBACK GiveBackTree(HWND window, LPARAM) noexcept {
+  return Guarded([&] {
+    GiveBack(window, true);
+    EnumChildWindows(window, GiveBackChild, 0);
+    return TRUE;
+  });
 }
 
 BOOL CALLBACK TakeOverChild(HWND window, LPARAM) noexcept {
