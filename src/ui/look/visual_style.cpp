@@ -406,8 +406,11 @@ LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 bool SetVisualStyle(int32_t scheme) {
   g_look.scheme = scheme;
   if (!g_look.getWindowSubclass) {
-    g_look.getWindowSubclass = reinterpret_cast<decltype(&GetWindowSubclass)>(
+    // Through a plain function pointer type: GetProcAddress's own type says nothing of the
+    // function's signature.
+    const auto address = reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "GetWindowSubclass"));
+    g_look.getWindowSubclass = reinterpret_cast<decltype(&GetWindowSubclass)>(address);
   }
   if (scheme < 1 || scheme > 3 || !g_look.getWindowSubclass) return SwitchOff();
   SwitchOff();
