@@ -34,13 +34,11 @@ DWORD WINAPI NoError() { return ERROR_SUCCESS; }
 BOOL WINAPI CloseNothing(HANDLE) { return TRUE; }
 
 BOOL WINAPI RecordExitWindows(UINT flags, DWORD) {
-  g_requests.push_back({.kind = PowerRequest::Kind::ExitWindows, .flags = flags,
-                        .at = MonotonicSeconds()});
+  g_requests.push_back({.kind = PowerRequest::Kind::ExitWindows, .flags = flags});
   return TRUE;
 }
 BOOL WINAPI RecordPowerState(BOOL suspend, BOOL force) {
-  g_requests.push_back({.kind = PowerRequest::Kind::SystemPowerState, .suspend = suspend,
-                        .force = force, .at = MonotonicSeconds()});
+  g_requests.push_back({.kind = PowerRequest::Kind::SystemPowerState, .suspend = suspend, .force = force});
   return TRUE;
 }
 

@@ -21,7 +21,6 @@ struct PowerRequest {
   UINT flags = 0;       // ExitWindowsEx
   BOOL suspend = 0;     // SetSystemPowerState
   BOOL force = 0;
-  double at = 0;         // MonotonicSeconds() of the call
 };
 
 // Replaces the Windows power calls for the whole test program: every request is recorded and

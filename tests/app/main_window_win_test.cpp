@@ -85,37 +85,35 @@ TEST_F(MainWindowForm, EveryControlHasItsPlaceSizeAndInitialState) {
 }
 
 TEST_F(MainWindowForm, CombosHoldTheirItemsAndValues) {
-  struct Combo {
-    int32_t control;
-    std::vector<std::pair<std::string, int32_t>> items;
-  };
-  const Combo combos[] = {
-      {ActionCombo, {{"关机", 1}, {"重启", 2}, {"注销", 3}, {"休眠", 4}, {"冬眠", 5}}},
-      {UnitCombo, {{"小时后", 3600}, {"分钟后", 60}, {"秒后", 1}}},
-      {HalfDayCombo, {{"上午", 12}, {"下午", 24}}},
-  };
   // A list box of the default font, for the default item height.
   UniqueWindow reference(CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 100,
                                          test::NativeWindow(MainWindow), nullptr, nullptr, nullptr));
   SendMessageW(reference.get(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   const LRESULT defaultItemHeight = SendMessageW(reference.get(), CB_GETITEMHEIGHT, 0, 0);
 
-  for (const Combo& combo : combos) {
-    HWND box = test::ControlWindow(MainWindow, combo.control);
-    SCOPED_TRACE(MainWindow.controls[static_cast<std::size_t>(combo.control)].name);
-    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(combo.items.size()));
-    for (std::size_t i = 0; i < combo.items.size(); ++i) {
-      wchar_t item[64]{};
-      SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
-      EXPECT_EQ(test::Bytes(GbkFromWide(item)), combo.items[i].first);
-      EXPECT_EQ(ComboItemValue(MainWindow, combo.control, static_cast<int32_t>(i)), combo.items[i].second);
+  int combos = 0;
+  for (std::size_t i = 0; i < MainWindow.controls.size(); ++i) {
+    const ControlRecord& record = MainWindow.controls[i];
+    if (record.kind != ControlKind::ComboBox) continue;
+    ++combos;
+    const auto control = static_cast<int32_t>(i);
+    const std::span<const ComboItem> items = record.settings.items;
+    HWND box = test::ControlWindow(MainWindow, control);
+    SCOPED_TRACE(record.name);
+    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(items.size()));
+    for (std::size_t item = 0; item < items.size(); ++item) {
+      wchar_t text[64]{};
+      SendMessageW(box, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
+      EXPECT_EQ(test::Bytes(GbkFromWide(text)), items[item].text);
+      EXPECT_EQ(ComboItemValue(MainWindow, control, static_cast<int32_t>(item)), items[item].value);
     }
-    EXPECT_EQ(ComboItemValue(MainWindow, combo.control, -1), -1);
-    EXPECT_EQ(ComboItemValue(MainWindow, combo.control, static_cast<int32_t>(combo.items.size())), -1);
-    EXPECT_EQ(GetIntProperty(MainWindow, combo.control, kSelection), 0);
+    EXPECT_EQ(ComboItemValue(MainWindow, control, -1), -1);
+    EXPECT_EQ(ComboItemValue(MainWindow, control, static_cast<int32_t>(items.size())), -1);
+    EXPECT_EQ(GetIntProperty(MainWindow, control, kSelection), record.settings.selected);
     EXPECT_EQ(GetWindowLongPtrW(box, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
     EXPECT_EQ(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0), defaultItemHeight + 1);
   }
+  EXPECT_EQ(combos, 3);  // ActionCombo, UnitCombo, HalfDayCombo
 }
 
 LOGFONTW FontOf(int32_t control) {

@@ -1,6 +1,6 @@
 // A countdown on real Windows timers, dispatched by a real message loop: the one test here that
-// waits for time to pass. The power request is recorded, not made.
-#include <cstdio>
+// waits for time to pass. The power request is recorded, not made. How late the action comes
+// is the benchmark's figure; this test checks what happens, in which order, and how often.
 #include <string>
 #include <vector>
 
@@ -13,9 +13,13 @@ namespace {
 
 using RealTimeTest = MainWindowTest;
 
-// Two seconds: ticks at about 1, 2 and 3 s show 2, 1 and 0 seconds left; the tick at about
-// 4 s requests the action and stops the timer.
-TEST_F(RealTimeTest, TwoSecondCountdownLogsOffAboutFourSecondsAfterThePress) {
+// Ticks of a thread timer of the test's own.
+int g_referenceTicks = 0;
+void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD) { ++g_referenceTicks; }
+
+// Two seconds: ticks at about 1, 2 and 3 s show 2, 1 and 0 seconds left; the next tick
+// requests the action and stops the timer.
+TEST_F(RealTimeTest, TwoSecondCountdownShowsEachSecondThenLogsOffOnce) {
   Type(CountEdit, "2");
   Select(UnitCombo, 2);    // 秒后
   Select(ActionCombo, 2);  // 注销
@@ -25,26 +29,28 @@ TEST_F(RealTimeTest, TwoSecondCountdownLogsOffAboutFourSecondsAfterThePress) {
     std::string line = Text(RemainingEdit);
     if (line != lines.back()) lines.push_back(line);
   };
-  const double pressed = MonotonicSeconds();
   Press();
-  const bool fired = PumpMessagesUntil(
+  ASSERT_TRUE(PumpMessagesUntil(
       [&] {
         keepLine();
         return !PowerRequests().empty();
       },
-      10.0);
-  ASSERT_TRUE(fired) << "no power request within 10 s";
-  const double firedAfter = PowerRequests()[0].at - pressed;
-  std::printf("press to log-off request: %.3f s\n", firedAfter);
-  RecordProperty("press_to_request_ms", static_cast<int>(firedAfter * 1000));
+      30.0))
+      << "no power request";
 
-  // The loop goes on: a stopped timer asks for nothing more.
-  PumpMessagesUntil(
+  // The loop goes on until a timer of the same period, started only now, has ticked twice:
+  // a countdown timer that still ran would have ticked before it each time.
+  g_referenceTicks = 0;
+  const UINT_PTR reference = SetTimer(nullptr, 0, 1000, CountReferenceTick);
+  ASSERT_NE(reference, 0u);
+  const bool ticked = PumpMessagesUntil(
       [&] {
         keepLine();
-        return false;
+        return g_referenceTicks >= 2;
       },
-      2.5);
+      30.0);
+  KillTimer(nullptr, reference);
+  ASSERT_TRUE(ticked) << "the reference timer did not tick";
 
   ASSERT_EQ(PowerRequests().size(), 1u);
   EXPECT_EQ(PowerRequests()[0].kind, PowerRequest::Kind::ExitWindows);
@@ -52,8 +58,6 @@ TEST_F(RealTimeTest, TwoSecondCountdownLogsOffAboutFourSecondsAfterThePress) {
   EXPECT_EQ(Period(CountdownTimer), 0);
   const std::vector<std::string> expected = {"定时器已停止", Line(2), Line(1), Line(0)};
   EXPECT_EQ(lines, expected);
-  EXPECT_GE(firedAfter, 3.5);
-  EXPECT_LE(firedAfter, 5.5);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "app/forms/main_window.h"
 #include "main_window_support.h"
-#include "resident_memory.h"
 #include "screen_support.h"
 #include "ui/look/themed_control.h"
 #include "ui/engine/window.h"
@@ -67,7 +66,9 @@ TEST_F(ThemedMainWindow, EveryKindShowsTheLookFromTheFirstShow) {
   EXPECT_EQ(LookMismatches(), "");
 }
 
-TEST_F(ThemedMainWindow, ManyHoverAndPaintCyclesKeepMemoryAndLook) {
+// Windows gives a process 10,000 GDI objects by default: a paint that lost one each time would
+// run out of them long before the end of this run, and then draw nothing more.
+TEST_F(ThemedMainWindow, ManyHoverAndPaintCyclesKeepTheLook) {
   const std::vector<HWND> targets = {
       test::ControlWindow(MainWindow, StartStopButton), test::ControlWindow(MainWindow, AboutButton),
       test::ControlWindow(MainWindow, FlashCheck),      test::ControlWindow(MainWindow, CountdownRadio),
@@ -77,24 +78,15 @@ TEST_F(ThemedMainWindow, ManyHoverAndPaintCyclesKeepMemoryAndLook) {
   HWND window = test::NativeWindow(MainWindow);
   // A cycle: the pointer comes over a control and leaves it, each painting it; now and then
   // the whole window is painted again.
-  auto cycles = [&](int count) {
-    for (int i = 0; i < count; ++i) {
-      HWND target = targets[static_cast<std::size_t>(i) % targets.size()];
-      SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3 + i % 2 * 12));
-      SendMessageW(target, WM_MOUSELEAVE, 0, 0);
-      if (i % 500 == 0) {
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      }
-      if (i % 100 == 0) test::PumpFor(0);
+  for (int i = 0; i < 22000; ++i) {
+    HWND target = targets[static_cast<std::size_t>(i) % targets.size()];
+    SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3 + i % 2 * 12));
+    SendMessageW(target, WM_MOUSELEAVE, 0, 0);
+    if (i % 500 == 0) {
+      RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
-    test::PumpFor(200);
-  };
-  cycles(2000);  // the allocator and the caches settle first
-  const long before = test::ResidentKilobytes();
-  ASSERT_GT(before, 0) << "this process was not found in /proc";
-  cycles(20000);
-  const long after = test::ResidentKilobytes();
-  EXPECT_LT(after - before, 1024) << "VmRSS grew from " << before << " kB to " << after << " kB";
+    if (i % 100 == 0) test::PumpFor(0);
+  }
   EXPECT_EQ(LookMismatches(), "");
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include <time.h>  // clock_gettime
+
 namespace tamrivo {
 namespace {
 
@@ -318,14 +320,21 @@ TEST_F(ClockTest, UptimeIsTheTickCountAsASigned32BitInteger) {
   }
 }
 
-TEST_F(ClockTest, TheLibraryTickCountAdvancesInMilliseconds) {
-  const uint32_t start = static_cast<uint32_t>(UptimeMilliseconds());
-  uint32_t now = start;
-  for (long spins = 0; now == start && spins < 100000000L; ++spins) {
-    now = static_cast<uint32_t>(UptimeMilliseconds());
-  }
-  EXPECT_GE(now - start, 1u);
-  EXPECT_LT(now - start, 1000u);
+// The POSIX monotonic clock in milliseconds, cut to 32 bits as the tick count is.
+uint32_t MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000);
+}
+
+// Read between two readings of the monotonic clock in milliseconds, the library's count lies
+// between them: a count in seconds or microseconds, or one from the wall clock, does not.
+// (Unsigned differences, so a wrap between the readings does not matter.)
+TEST_F(ClockTest, TheLibraryTickCountIsTheMonotonicClockInMilliseconds) {
+  const uint32_t before = MonotonicMilliseconds();
+  const auto count = static_cast<uint32_t>(UptimeMilliseconds());
+  const uint32_t after = MonotonicMilliseconds();
+  EXPECT_LE(count - before, after - before) << before << " " << count << " " << after;
 }
 
 TEST_F(ClockTest, ASeamWithoutATickCountKeepsTheLibraryOne) {
