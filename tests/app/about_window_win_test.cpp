@@ -155,8 +155,8 @@ TEST_F(AboutWindowTest, OpensAsItsFormSaysWithMainWindowDisabledAndEscClosesItFr
     EXPECT_EQ(FocusedControl(AboutWindow), AboutAdView);
     PressKeys({VK_RETURN});
     PressKeys({VK_F1});
-    // SendInput has queued the keys: handled once no input is left in the queue.
-    EXPECT_TRUE(PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; }, 10000));
+    // The keys and whatever they caused are handled once the queue is empty.
+    EXPECT_TRUE(PumpUntilIdle());
     EXPECT_TRUE(IsWindowLoaded(AboutWindow));
     PressKeys({VK_ESCAPE});
   });
@@ -195,7 +195,7 @@ TEST_F(AboutWindowTest, FromTheTrayMenuWhileMainWindowIsHiddenOnlyItShowsAndMain
         PostMessageW(about, WM_CLOSE, 0, 0);
       },
       [] { RaiseEvent(MainWindow, kMenuItemBase + AboutItem, 0); });  // its selected event
-  PumpMessagesUntil([] { return false; }, 0.3);
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_FALSE(IsWindowVisible(main));
   EXPECT_TRUE(IsWindowEnabled(main));
 }
@@ -219,7 +219,7 @@ TEST_F(AboutWindowTest, TheTextShowsTheWindowBehindItAndTheMasksHideTheViewsEdge
     HWND about = NativeWindow(AboutWindow);
     Activate(AboutWindow);
     RedrawWindow(about, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntilIdle());  // and Wine has put the picture on the screen
     HDC screen = GetDC(nullptr);
     auto at = [&](int x, int y) {  // client coordinates of AboutWindow
       POINT p{x, y};

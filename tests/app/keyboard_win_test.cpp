@@ -21,7 +21,7 @@ class MainWindowKeys : public test::ActiveMainWindowTest {
   // Focuses `start`, then presses Tab (or Shift+Tab) once per expected control.
   void ExpectTabOrder(int32_t start, const std::vector<int32_t>& expected, bool backward) {
     SetFocus(test::ControlWindow(MainWindow, start));
-    test::PumpFor(20);
+    test::PumpUntilIdle();
     ASSERT_EQ(test::FocusedControl(MainWindow), start);
     std::vector<int32_t> seen;
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -153,7 +153,7 @@ TEST_F(FormKeys, AccessKeysNeedAltAlone) {
 
 TEST_F(FormKeys, ArrowsMoveAmongTheRadioButtonsOfOneParentAndWrap) {
   SetFocus(test::ControlWindow(kKeyForm, FirstRadio));
-  test::PumpFor(20);
+  test::PumpUntilIdle();
   test::EventLog().clear();
   struct Case {
     WORD key;

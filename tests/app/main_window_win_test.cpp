@@ -190,8 +190,8 @@ TEST_F(MainWindowKeysTest, AltEStartsTheScheduleAndAltDStopsIt) {
   auto running = [] { return test::Period(CountdownTimer) > 0; };
   auto press = [](WORD letter) {
     test::PressKeys({VK_MENU, letter});
-    // SendInput has queued the keys by now: handled once no input is left in the queue.
-    EXPECT_TRUE(test::PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; }, 10000));
+    // The keys and whatever they caused are handled once the queue is empty.
+    EXPECT_TRUE(test::PumpUntilIdle());
   };
 
   press('D');

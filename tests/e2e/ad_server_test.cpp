@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tamrivo::e2e {
 namespace {
@@ -37,10 +38,15 @@ TEST_F(AdServerTest, StartUpAsksForItsPageOnceAndEveryAboutOpeningForAboutsPage)
   ASSERT_TRUE(Requested(kAboutPage, 2));
   CloseAbout(about);
 
-  Sleep(1500);  // time for a repeated or stray request to arrive
-  EXPECT_EQ(adServer_.Requests(kMainPage), 1);
-  EXPECT_EQ(adServer_.Requests(kAboutPage), 2);
-  EXPECT_EQ(adServer_.TotalRequests(), 3);
+  // Once more by the button, after the program has handled the closing: a repeated or stray
+  // request of the steps before would have come ahead of this opening's.
+  ASSERT_TRUE(WaitForPostedMessages(Control(CountEdit))) << "no answer";
+  PostMessageW(Control(AboutButton), BM_CLICK, 0, 0);
+  about = WaitForAbout();
+  ASSERT_TRUE(about) << "no AboutWindow the second time from AboutButton";
+  ASSERT_TRUE(Requested(kAboutPage, 3));
+  EXPECT_EQ(adServer_.RequestLog(), (std::vector<std::string>{kMainPage, kAboutPage, kAboutPage, kAboutPage}));
+  CloseAbout(about);
 }
 
 std::string FileBytes(const std::wstring& path) {

@@ -211,11 +211,6 @@ int TrayIconCount() {
   return count;
 }
 
-bool WaitForSentMessages(HWND window, DWORD timeout) {
-  DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &answer) != 0;
-}
-
 bool WaitForPostedMessages(HWND edit, DWORD timeout) {
   auto selection = [edit] {
     DWORD_PTR packed = 0;
@@ -230,6 +225,32 @@ bool WaitForPostedMessages(HWND edit, DWORD timeout) {
                    timeout);
 }
 
+bool WaitForPaint(HWND window, DWORD timeout) {
+  if (!IsWindowVisible(window)) return false;
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
+  return WaitUntil([&] { return !GetUpdateRect(window, nullptr, FALSE); }, timeout) && IsWindow(window);
+}
+
+bool WaitForShell(DWORD timeout) {
+  HWND start = nullptr;
+  EnumChildWindows(FindWindowW(L"Shell_TrayWnd", nullptr), [](HWND child, LPARAM found) {
+    // The start button is the taskbar's button of no window: its identifier is 0.
+    if (!IsClass(child, L"Button") || GetWindowLongPtrW(child, GWLP_ID) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+  }, reinterpret_cast<LPARAM>(&start));
+  if (!start) return false;
+  auto pushed = [start] {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(start, BM_GETSTATE, 0, 0, SMTO_NORMAL, 2000, &state);
+    return (state & BST_PUSHED) != 0;
+  };
+  PostMessageW(start, BM_SETSTATE, TRUE, 0);
+  if (!WaitUntil(pushed, timeout)) return false;
+  PostMessageW(start, BM_SETSTATE, FALSE, 0);
+  return WaitUntil([&] { return !pushed(); }, timeout);
+}
+
 void SendTrayNotification(HWND window, UINT mouseMessage) {
   // The shell notifies without waiting: identifier in wParam, the mouse message in lParam.
   SendNotifyMessageW(window, 32868, 100, mouseMessage);
@@ -237,14 +258,21 @@ void SendTrayNotification(HWND window, UINT mouseMessage) {
 
 HWND FindPopUpMenu(DWORD process) { return FindProcessWindow(process, L"#32768", nullptr); }
 
+bool InMenuLoop(HWND window) {
+  GUITHREADINFO info = {sizeof(info)};
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+}
+
 void MoveMouseTo(POINT point) {
-  INPUT move = {INPUT_MOUSE};
-  move.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN));
-  move.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN));
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInputs({move});
-  SetCursorPos(point.x, point.y);  // exactly there, whatever the scaling gave
-  Sleep(100);  // for the display to have it too
+  // Moved by the call that also moves the display's own pointer at once: Wine asks the display
+  // where the pointer is once the position has not changed for a while, and a pointer that
+  // input moved only later would take the position back.
+  SetCursorPos(point.x, point.y);
+  WaitUntil([&] {
+    POINT now = {};
+    GetCursorPos(&now);
+    return now.x == point.x && now.y == point.y;
+  });
 }
 
 void ClickAt(POINT point) {

@@ -77,18 +77,29 @@ bool PressOk(const MessageBoxView& box);
 // counts the slots from the right edge that hold anything but the taskbar's background.
 int TrayIconCount();
 
-// Returns once the program has handled everything sent to `window` from this thread before the
-// call (sent messages are handled in order). False when it did not answer within the time.
-bool WaitForSentMessages(HWND window, DWORD timeout = 20000);
-// Returns once the program's thread has handled every message posted to it before the call: a
-// selection posted to one of its edit boxes behind them, and read back. The box must hold text.
+// Returns once the program's thread has handled every message this thread sent it and every
+// message posted to it before the call: a selection posted to one of its edit boxes behind
+// them, and read back. The box must
+// hold text. False when it did not answer within the time.
 bool WaitForPostedMessages(HWND edit, DWORD timeout = 20000);
+// Returns once the program has painted `window` again after the call marked it for painting. A
+// thread paints only when nothing posted, no quit request and no input is left for it, so all
+// that came before has been handled by then. The window must be visible. False when it was
+// not painted within the time, or is gone.
+bool WaitForPaint(HWND window, DWORD timeout = 20000);
+// Returns once the shell (the Wine desktop with its taskbar) has handled every notification
+// posted to it before the call: its start button is pushed by a posted message and read back,
+// then released the same way.
+bool WaitForShell(DWORD timeout = 20000);
 
 // The tray callback as the shell sends it for a mouse action on the program's icon.
 void SendTrayNotification(HWND window, UINT mouseMessage);
 
 // The open pop-up menu window ("#32768") of the process, if any.
 HWND FindPopUpMenu(DWORD process);
+// Whether the thread of the window runs a menu loop: it shows its menu and has taken the
+// mouse and the keys for it. A menu window can show before its loop starts.
+bool InMenuLoop(HWND window);
 
 // The mouse pointer moved to a point of the screen.
 void MoveMouseTo(POINT point);

@@ -64,8 +64,10 @@ HWND ProgramTest::OpenTrayMenu(POINT cursor) {
   SendTrayNotification(window_, WM_RBUTTONDOWN);
   SendTrayNotification(window_, WM_RBUTTONUP);
   HWND menu = nullptr;
-  WaitUntil([&] { return (menu = FindPopUpMenu(app_.id())) != nullptr; });
-  return menu;
+  if (!WaitUntil([&] { return (menu = FindPopUpMenu(app_.id())) != nullptr && InMenuLoop(menu); })) return nullptr;
+  // Painted once more: the program has also handled what the menu's showing set going, a
+  // late pointer position from the display included, before the test moves the pointer.
+  return WaitForPaint(menu) ? menu : nullptr;
 }
 
 void ProgramTest::ChooseFromTrayMenu(WORD accessKey) {

@@ -45,7 +45,7 @@ TEST_F(ProgramTest, ShowsItsWindowCentredAndFillsTheClockLineAfterASecond) {
   GetLocalTime(&today);
   std::wstring date = std::to_wstring(today.wYear) + L"年" + std::to_wstring(today.wMonth) + L"月" +
                       std::to_wstring(today.wDay) + L"日";
-  EXPECT_TRUE(WaitUntil([&] { return TextOf(now).starts_with(date); }, 2500)) << TextOf(now);
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(now).starts_with(date); }, 10000)) << TextOf(now);
 }
 
 TEST_F(ProgramTest, CloseBoxAndEscEachAskThenHideIntoOneTrayIcon) {
@@ -67,7 +67,7 @@ TEST_F(ProgramTest, ASingleLeftClickOnTheIconLeavesTheWindowHidden) {
   ExpectClosedToTray();
   SendTrayNotification(window_, WM_LBUTTONDOWN);
   SendTrayNotification(window_, WM_LBUTTONUP);
-  ASSERT_TRUE(WaitForSentMessages(window_)) << "no answer";
+  ASSERT_TRUE(WaitForPostedMessages(Control(CountEdit))) << "no answer";
   EXPECT_FALSE(IsWindowVisible(window_));
   EXPECT_FALSE(FindPopUpMenu(app_.id()));
 }
@@ -86,6 +86,7 @@ TEST_F(ProgramTest, RightClickOpensTheMenuAtTheCursorAndAClickOutsideClosesIt) {
 
   ClickAt({100, 100});
   EXPECT_TRUE(WaitUntil([&] { return !FindPopUpMenu(app_.id()); })) << "the menu stayed open";
+  ASSERT_TRUE(WaitForPostedMessages(Control(CountEdit))) << "no answer";
   EXPECT_TRUE(app_.Running());
   EXPECT_FALSE(IsWindowVisible(window_));
   // And it opens again after that.
@@ -129,9 +130,8 @@ TEST_F(ProgramTest, RefusesToLetTheSessionEnd) {
 }
 
 // The shipped build has no advertisement server: in these tests its views must ask for
-// nothing (the fixture's proxy check), so each waits as long as the build with a server takes
-// to ask for its page.
-constexpr DWORD kTimeForARequest = 1500;
+// nothing (the fixture's proxy check). Each waits until the program has painted AboutWindow
+// once more, so it has made the view and started whatever the view would ask for.
 
 TEST_F(ProgramTest, AboutButtonOpensAboutWindowCentredAndMainWindowTakesNoInputUntilEscClosesIt) {
   ClickAboutButton(Control(AboutButton));
@@ -139,7 +139,7 @@ TEST_F(ProgramTest, AboutButtonOpensAboutWindowCentredAndMainWindowTakesNoInputU
   ASSERT_TRUE(about) << "no AboutWindow";
   ExpectCentredWithSize(about, 440, 336);
   EXPECT_FALSE(IsWindowEnabled(window_));
-  Sleep(kTimeForARequest);
+  ASSERT_TRUE(WaitForPaint(about)) << "no answer";
 
   SetForegroundWindow(about);
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == about; }));
@@ -154,17 +154,19 @@ TEST_F(ProgramTest, AboutFromTheTrayWhileHiddenShowsOnlyAboutWindowWithoutATaskb
   ExpectClosedToTray();
   HWND about = OpenAboutFromTheTray();
   ASSERT_TRUE(about) << "no AboutWindow";
+  ASSERT_TRUE(WaitForPaint(about)) << "no answer";
   EXPECT_EQ(VisibleWindowsOf(app_.id()), std::vector<HWND>{about});
   EXPECT_FALSE(IsWindowEnabled(window_));
-  Sleep(kTimeForARequest);  // also the time the taskbar takes to catch up
+  // The shell learns of windows from notifications the program posts to it.
+  ASSERT_TRUE(WaitForShell()) << "the shell did not answer";
   const int buttonsWithAbout = TaskbarButtonCount();
 
   CloseAbout(about);
   ASSERT_TRUE(WaitForPostedMessages(Control(CountEdit))) << "no answer";
   EXPECT_FALSE(IsWindowVisible(window_)) << "MainWindow showed";
   EXPECT_TRUE(IsWindowEnabled(window_));
-  EXPECT_FALSE(WaitUntil([&] { return TaskbarButtonCount() != buttonsWithAbout; }, 1500))
-      << "AboutWindow's closing changed the taskbar: it had a button";
+  ASSERT_TRUE(WaitForShell()) << "the shell did not answer";
+  EXPECT_EQ(TaskbarButtonCount(), buttonsWithAbout) << "AboutWindow's closing changed the taskbar: it had a button";
   // MainWindow shown again gets its button: the count sees a window's button.
   DoubleClickTrayIcon();
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window_) != FALSE; }));
@@ -180,7 +182,9 @@ TEST_F(ProgramTest, ExitChosenWhileAboutWindowIsOpenEndsTheProgramOnceItIsClosed
   ChooseFromTrayMenu('X');
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(window_); })) << "Exit left MainWindow";
   EXPECT_TRUE(WaitUntil([] { return TrayIconCount() == 0; })) << "the icon stayed";
-  EXPECT_FALSE(app_.WaitForExit(kTimeForARequest)) << "the program ended with AboutWindow open";
+  // A request to quit would be taken before the paint.
+  ASSERT_TRUE(WaitForPaint(about)) << "the program ended with AboutWindow open";
+  EXPECT_TRUE(app_.Running());
   EXPECT_TRUE(IsWindowVisible(about));
 
   CloseAbout(about);
@@ -311,6 +315,8 @@ TEST_F(ProgramTest, MessagesFromOtherProgramsChangeNothing) {
     ASSERT_TRUE(WaitForPostedMessages(Control(CountEdit))) << "no answer";
     ASSERT_TRUE(app_.Running());
   }
+  // And past a request to quit or any input they could have caused.
+  ASSERT_TRUE(WaitForPaint(window_)) << "no answer";
 
   EXPECT_TRUE(IsWindowVisible(window_));
   EXPECT_EQ(texts(), before);

@@ -2,6 +2,7 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace tamrivo::test {
@@ -71,7 +72,7 @@ void LoopbackServer::Answer(SOCKET client) {
   if (end != std::string::npos) {
     const std::string path = request.substr(start + 1, end - start - 1);
     std::lock_guard lock(mutex_);
-    ++requests_[path];
+    requests_.push_back(path);
   }
   constexpr std::string_view kPage = "<html><body>advertisement</body></html>";
   const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
@@ -83,15 +84,17 @@ void LoopbackServer::Answer(SOCKET client) {
 
 int LoopbackServer::Requests(const std::string& path) {
   std::lock_guard lock(mutex_);
-  const auto found = requests_.find(path);
-  return found == requests_.end() ? 0 : found->second;
+  return static_cast<int>(std::count(requests_.begin(), requests_.end(), path));
 }
 
 int LoopbackServer::TotalRequests() {
   std::lock_guard lock(mutex_);
-  int total = 0;
-  for (const auto& [path, count] : requests_) total += count;
-  return total;
+  return static_cast<int>(requests_.size());
+}
+
+std::vector<std::string> LoopbackServer::RequestLog() {
+  std::lock_guard lock(mutex_);
+  return requests_;
 }
 
 int LoopbackServer::Connections() {

@@ -1,15 +1,15 @@
 // A tiny HTTP server on 127.0.0.1 that a test starts and stops itself: it answers every GET
-// with a small page and counts the paths asked for. Its thread only accepts and answers; the
+// with a small page and keeps the paths asked for, in the order they came. Its thread only accepts and answers; the
 // test reads the counts from its own thread, pumping its messages meanwhile: the browser
 // loads through the GUI thread's queue.
 #pragma once
 
 #include <winsock2.h>
 
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tamrivo::test {
 
@@ -29,6 +29,9 @@ class LoopbackServer {
   // How often the path has been asked for so far, and over all paths.
   int Requests(const std::string& path);
   int TotalRequests();
+  // Every path asked for so far, in order. The server answers one connection after another,
+  // so a request whose connection came first is here first.
+  std::vector<std::string> RequestLog();
   // Connections accepted so far, whether or not they asked for anything.
   int Connections();
 
@@ -40,7 +43,7 @@ class LoopbackServer {
   unsigned short port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
-  std::map<std::string, int> requests_;
+  std::vector<std::string> requests_;
   int connections_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "screen_support.h"
 
 #include <cstdlib>
-#include <utility>
 
 #include "ui_support.h"
 
@@ -61,9 +60,10 @@ void PaintNow(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-namespace {
-
-std::vector<COLORREF> ReadScreenPixels(HWND window) {
+std::vector<COLORREF> ScreenPixels(HWND window) {
+  // Wine copies a window's drawing to the screen when the thread finds no message waiting: a
+  // reading straight after a paint can still show the picture before it.
+  PumpUntilIdle();
   RECT place{};
   GetWindowRect(window, &place);
   const int width = place.right - place.left, height = place.bottom - place.top;
@@ -77,25 +77,6 @@ std::vector<COLORREF> ReadScreenPixels(HWND window) {
   return pixels;
 }
 
-}  // namespace
-
-std::vector<COLORREF> ScreenPixels(HWND window) {
-  // Wine copies a window's drawing to the screen a little later, while the thread waits for
-  // messages: a reading straight after a paint can still show the picture before it. The
-  // screen has settled when a reading taken after pumping for a while matches the one before.
-  std::vector<COLORREF> pixels = ReadScreenPixels(window);
-  PumpUntil(
-      [&] {
-        PumpFor(60);
-        std::vector<COLORREF> again = ReadScreenPixels(window);
-        const bool settled = again == pixels;
-        pixels = std::move(again);
-        return settled;
-      },
-      5000);
-  return pixels;
-}
-
 void MoveMouseToScreen(POINT point) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   INPUT input{};
@@ -105,7 +86,7 @@ void MoveMouseToScreen(POINT point) {
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof(INPUT));
   PumpUntil([&] { return CursorAt(point) && GetQueueStatus(QS_INPUT) == 0; });
-  PumpFor(30);
+  PumpUntilIdle();
 }
 
 void MoveMouseTo(HWND window, int x, int y) { MoveMouseToScreen(ScreenPoint(window, x, y)); }

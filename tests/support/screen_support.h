@@ -33,8 +33,8 @@ inline std::string PixelMismatches(HWND window, std::initializer_list<PixelCheck
 // shows the new picture on the screen a moment later; ScreenPixels waits for it.
 void PaintNow(HWND window);
 
-// All pixels of the window as the screen shows them, row by row, once they have stopped
-// changing.
+// All pixels of the window as the screen shows them, row by row, once the thread has handled
+// everything waiting for it (so Wine has put every picture drawn so far on the screen).
 std::vector<COLORREF> ScreenPixels(HWND window);
 
 // Moves the mouse pointer by real input to a point of the window (frame included) and waits

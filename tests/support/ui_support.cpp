@@ -26,6 +26,18 @@ INPUT KeyInput(WORD key, bool up) {
   return input;
 }
 
+// Takes the next message off the queue and handles it; false when there was none.
+bool HandleNextMessage() {
+  MSG message;
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (message.message == WM_QUIT) {
+    ++g_quitMessages;
+  } else {
+    DispatchLoopMessage(message);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -33,17 +45,16 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   for (;;) {
     if (done()) return true;
     if (static_cast<int>(GetTickCount() - start) > timeoutMs) return false;
-    MSG message;
-    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        ++g_quitMessages;
-        continue;
-      }
-      DispatchLoopMessage(message);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    if (!HandleNextMessage()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
+}
+
+bool PumpUntilIdle(int timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (HandleNextMessage()) {
+    if (static_cast<int>(GetTickCount() - start) > timeoutMs) return false;
+  }
+  return true;
 }
 
 void PumpFor(int milliseconds) {
@@ -66,7 +77,7 @@ void Activate(const Form& form) {
   HWND hwnd = NativeWindow(form);
   SetForegroundWindow(hwnd);
   PumpUntil([&] { return GetForegroundWindow() == hwnd && GetActiveWindow() == hwnd; }, 2000);
-  PumpFor(50);
+  PumpUntilIdle();
 }
 
 void Unload(const Form& form) {
@@ -83,7 +94,7 @@ void PressKeys(std::initializer_list<WORD> keys) {
   // Until the last key-up has reached the thread's key state.
   const WORD last = *keys.begin();
   PumpUntil([&] { return GetKeyState(last) >= 0 && GetQueueStatus(QS_INPUT) == 0; }, 1000);
-  PumpFor(30);
+  PumpUntilIdle();
 }
 
 void ClickAt(HWND window, int x, int y) {

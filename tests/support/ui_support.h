@@ -19,6 +19,11 @@ namespace tamrivo::test {
 // does) until `done` or the timeout; true when `done` held. WM_QUIT is counted, not obeyed.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 void PumpFor(int milliseconds);
+// Pumps until the thread's queue is empty: every message sent or posted to it, every input,
+// quit request, paint and due timer that was waiting, and whatever handling them caused, has
+// been handled. Wine puts the windows' new pictures on the screen at that moment too. False
+// when the queue did not empty within the time.
+bool PumpUntilIdle(int timeoutMs = 10000);
 // How many WM_QUIT messages the pumps have taken out of the queue so far.
 int QuitMessagesSeen();
 

@@ -79,7 +79,7 @@ TEST_F(EditText, EachWriteRaisesTheEventOnceBeforeItReturnsEvenWithoutChange) {
   SetControlProperty(kEditForm, WatchedEdit, kText, "");
   EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter 5", "leave 5", "enter 5", "leave 5", "enter ", "leave "}));
   // Nothing more arrives later from the native control.
-  test::PumpFor(100);
+  ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_EQ(test::EventLog().size(), 6u);
 }
 

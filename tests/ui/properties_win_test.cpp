@@ -98,7 +98,7 @@ TEST_F(Properties, WritesReadBackWithoutEvents) {
   // Checking a radio button by its property leaves the other one as it was.
   SetControlProperty(kPropertyForm, RadioTwo, kChecked, 1);
   EXPECT_EQ(GetIntProperty(kPropertyForm, RadioOne, kChecked), 1);
-  test::PumpFor(50);
+  ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_TRUE(test::EventLog().empty());
 }
 

@@ -67,7 +67,7 @@ class ThemedLook : public testing::Test {
   void TearDown() override {
     SetVisualStyle(0);
     DestroyWindow(host_);
-    test::PumpFor(20);
+    test::PumpUntilIdle();
     EXPECT_EQ(ThemedWindowCount(), 0u);
   }
 
@@ -210,7 +210,7 @@ TEST_F(ThemedLook, HoverRepaintsTheButtonOnceAndLeavingRepaintsItNormal) {
   // Moving on over it changes nothing, so nothing is painted again.
   const uint64_t paints = FindThemedControl(button)->paints;
   test::MoveMouseTo(button, 60, 12);
-  test::PumpFor(150);
+  ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_EQ(FindThemedControl(button)->paints, paints);
 
   EXPECT_EQ(test::PixelMismatchesWithMouseAt(button, 290, 290, normal), "") << "after leaving";

@@ -128,11 +128,14 @@ WebView& ViewOf(const Form& form, int32_t control) {
 
 TEST_F(WebViewTest, AViewRequestsItsAddressOnceAtCreationAndAViewWithoutOneNothing) {
   ViewWindow window(Stored(2, false, false, ""), Stored(2, false, false, Url("/a.htm")));
-  window.Load();
+  const Form& form = window.Load();
   ASSERT_TRUE(Requested("/a.htm"));
-  test::PumpFor(1500);  // time for a repeated or stray request to arrive
-  EXPECT_EQ(server.Requests("/a.htm"), 1);
-  EXPECT_EQ(server.TotalRequests(), 1);
+  // A later request, once everything the creation set going has been handled: a repeated or
+  // stray one would have come before it.
+  ASSERT_TRUE(test::PumpUntilIdle());
+  SetControlProperty(form, FirstView, kUrl, Url("/later.htm").c_str());
+  ASSERT_TRUE(Requested("/later.htm"));
+  EXPECT_EQ(server.RequestLog(), (std::vector<std::string>{"/a.htm", "/later.htm"}));
 }
 
 TEST_F(WebViewTest, WritingTheUrlNavigatesAgainAndReadsItBack) {
@@ -243,7 +246,11 @@ TEST_F(WebViewTest, AnAboutToNavigateHandlerThatSaysFalseKeepsTheRequestFromTheS
     if (allow) {
       EXPECT_TRUE(Requested(path));
     } else {
-      test::PumpFor(1500);
+      // The second view asks once more, after everything the creation set going: a refused
+      // request that went all the same would have come before it.
+      ASSERT_TRUE(test::PumpUntilIdle());
+      SetControlProperty(window.form, SecondView, kUrl, Url("/later.htm" + path).c_str());
+      ASSERT_TRUE(Requested("/later.htm" + path));
       EXPECT_EQ(server.Requests(path), 0);
       EXPECT_EQ(test::Bytes(GetTextProperty(window.form, FirstView, kUrl)), "");
     }

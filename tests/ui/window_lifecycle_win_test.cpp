@@ -112,7 +112,7 @@ TEST_F(Lifecycle, TheLogOffQuestionAsksTheCloseRequestButNeverDestroys) {
     const LRESULT mayEnd = SendMessageW(test::NativeWindow(kAsking), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
     EXPECT_EQ(mayEnd != FALSE, answer);
     EXPECT_EQ(EventLog(), (std::vector<std::string>{"close"}));
-    test::PumpFor(50);
+    ASSERT_TRUE(test::PumpUntilIdle());
     EXPECT_TRUE(IsWindowLoaded(kAsking));
   }
 }
@@ -226,7 +226,7 @@ TEST_F(Lifecycle, TheLoopEndsWhenTheLastWindowIsGone) {
   const int quits = test::QuitMessagesSeen();
   ASSERT_TRUE(LoadWindow(kFirst));
   test::Unload(kFirst);
-  test::PumpFor(50);
+  ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_EQ(test::QuitMessagesSeen(), quits);
 }
 
