@@ -264,9 +264,9 @@ bool InMenuLoop(HWND window) {
 }
 
 void MoveMouseTo(POINT point) {
-  // Moved by the call that also moves the display's own pointer at once: Wine asks the display
-  // where the pointer is once the position has not changed for a while, and a pointer that
-  // input moved only later would take the position back.
+  // SetCursorPos moves the display's own pointer in the same call, unless an open menu holds
+  // it: Wine asks the display where the pointer is once the position has not changed for a
+  // while, and a display pointer left behind would take the position back.
   SetCursorPos(point.x, point.y);
   WaitUntil([&] {
     POINT now = {};
