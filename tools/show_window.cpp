@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s could not be loaded\n", g_shown->name);
     return 1;
   }
-  std::printf("window %d %d %d %d\n", GetIntProperty(*g_shown, kWindowItself, kLeft),
-              GetIntProperty(*g_shown, kWindowItself, kTop), GetIntProperty(*g_shown, kWindowItself, kWidth),
-              GetIntProperty(*g_shown, kWindowItself, kHeight));
+  std::printf("window %d %d %d %d\n", GetControlProperty(*g_shown, kLeft), GetControlProperty(*g_shown, kTop),
+              GetControlProperty(*g_shown, kWidth), GetControlProperty(*g_shown, kHeight));
   std::fflush(stdout);
   g_shownWindow = FindInstance(*g_shown)->hwnd;
   if (askCloseAfter > 0) SetTimer(nullptr, 0, static_cast<UINT>(askCloseAfter), AskToClose);

@@ -28,7 +28,7 @@ struct Bound {
 
 // Judged by the field's leading integer: a value below the lower bound becomes its text, one
 // above the upper bound likewise. Whatever follows the leading number is left alone.
-void KeepInRange(MainWindowControl edit, Bound lower, std::optional<Bound> upper) {
+void KeepInRange(EditBoxControl edit, Bound lower, std::optional<Bound> upper) {
   const int32_t value = IntOf(edit);
   if (value < lower.value) {
     WriteText(edit, lower.text);
@@ -37,22 +37,22 @@ void KeepInRange(MainWindowControl edit, Bound lower, std::optional<Bound> upper
   }
 }
 
-void WriteNumber(MainWindowControl edit, double value) {
+void WriteNumber(EditBoxControl edit, double value) {
   const OwnedText text = ToText(value);
   WriteText(edit, text.get());
 }
 
-void SetDisabled(MainWindowControl control, bool disabled) {
-  SetControlProperty(MainWindow, control, kDisabled, disabled ? 1 : 0);
+void SetDisabled(AnyControl control, bool disabled) {
+  SetControlProperty(MainWindow, control, kDisabled, disabled);
 }
 
 // Enables the fields of one mode and disables those of the other, countdown fields first.
 void EnableModeFields(bool countdown) {
-  constexpr std::array kCountdownFields = {CountEdit, CountSpinner, UnitCombo};
-  constexpr std::array kAtTimeFields = {HourEdit, HourSpinner, MinuteEdit, MinuteSpinner,
-                                        HalfDayCombo};
-  for (MainWindowControl control : kCountdownFields) SetDisabled(control, !countdown);
-  for (MainWindowControl control : kAtTimeFields) SetDisabled(control, countdown);
+  constexpr std::array<AnyControl, 3> kCountdownFields = {CountEdit, CountSpinner, UnitCombo};
+  constexpr std::array<AnyControl, 5> kAtTimeFields = {HourEdit, HourSpinner, MinuteEdit,
+                                                       MinuteSpinner, HalfDayCombo};
+  for (AnyControl control : kCountdownFields) SetDisabled(control, !countdown);
+  for (AnyControl control : kAtTimeFields) SetDisabled(control, countdown);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void AtTimeRadioClicked() {
 
 // Flashing the tray icon is not available; the check mark stays but has no effect.
 void FlashCheckClicked() {
-  if (IsChecked(FlashCheck)) ShowMessage("您的系统不支持，此项功能未完成", 48, "警告");
+  if (IsChecked(FlashCheck)) ShowMessage("您的系统不支持，此项功能未完成", kWarningIcon, "警告");
 }
 
 }  // namespace tamrivo

@@ -10,25 +10,23 @@
 
 namespace tamrivo {
 
-inline double NumberOf(MainWindowControl edit) {
-  return ToNumber(GetTextProperty(MainWindow, edit, kText).c_str());
+inline double NumberOf(EditBoxControl edit) {
+  return ToNumber(GetControlProperty(MainWindow, edit, kText).c_str());
 }
 
-inline int32_t IntOf(MainWindowControl edit) {
-  return ToInt(GetTextProperty(MainWindow, edit, kText).c_str());
+inline int32_t IntOf(EditBoxControl edit) {
+  return ToInt(GetControlProperty(MainWindow, edit, kText).c_str());
 }
 
-inline void WriteText(MainWindowControl edit, const char* text) {
+inline void WriteText(EditBoxControl edit, const char* text) {
   SetControlProperty(MainWindow, edit, kText, text);
 }
 
-inline bool IsChecked(MainWindowControl button) {
-  return GetIntProperty(MainWindow, button, kChecked) == 1;
-}
+inline bool IsChecked(CheckableControl button) { return GetControlProperty(MainWindow, button, kChecked); }
 
 // The item value of the combo box's selected item; -1 when none is selected.
-inline int32_t SelectedItemValue(MainWindowControl combo) {
-  return ComboItemValue(MainWindow, combo, GetIntProperty(MainWindow, combo, kSelection));
+inline int32_t SelectedItemValue(ComboBoxControl combo) {
+  return ComboItemValue(MainWindow, combo.index(), GetControlProperty(MainWindow, combo, kSelection));
 }
 
 }  // namespace tamrivo

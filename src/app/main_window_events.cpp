@@ -24,7 +24,7 @@ int32_t ProgramMain() {
 
 // Before the first show, so the window never appears in the classic look. The look stays on
 // for every later window: AboutWindow, message boxes.
-void MainWindowCreated() { SetVisualStyle(1); }
+void MainWindowCreated() { SetVisualStyle(kBlueColourSet); }
 
 void ClockTick() {
   OwnedText now = FormatDateTime(CurrentDateTime());
@@ -32,18 +32,18 @@ void ClockTick() {
 }
 
 bool CloseRequested() {
-  ShowMessage("程序将会缩小到托盘\r\n要退出请在托盘图标处右键选择", 64);
+  ShowMessage("程序将会缩小到托盘\r\n要退出请在托盘图标处右键选择", kInformationIcon);
   // Without an icon in the tray a hidden window could never be shown or ended again.
   if (SetTrayIcon(MainWindow, TrayIconBytes(), "Tamrivo")) {
-    SetControlProperty(MainWindow, kWindowItself, kVisible, 0);
+    SetControlProperty(MainWindow, kVisible, false);
   }
   return false;
 }
 
 void TrayNotified(int32_t type) {
-  if (type == 2) {
-    SetControlProperty(MainWindow, kWindowItself, kVisible, 1);
-  } else if (type == 3) {
+  if (type == kTrayDoubleClick) {
+    SetControlProperty(MainWindow, kVisible, true);
+  } else if (type == kTrayMenuRequest) {
     PopUpTrayMenu(MainWindow, TrayMenu);
   }
 }

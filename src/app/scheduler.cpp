@@ -24,14 +24,13 @@ namespace {
 ScheduleState g_schedule;
 
 constexpr int32_t kRunningPeriod = 1000;  // milliseconds; 0 stops a timer
-constexpr int32_t kSecondsUnit = 8;       // DateTimeDifference in seconds
 constexpr int32_t kHoursItem = 3600;      // item values of UnitCombo
 constexpr int32_t kMinutesItem = 60;
 constexpr int32_t kAfternoonItem = 24;    // item value of "下午" in HalfDayCombo
 
 // The two modes run one tick procedure, each over its own timer, target and elapsed count.
 struct ScheduleMode {
-  MainWindowControl timer;
+  TimerControl timer;
   int32_t ScheduleState::*target;
   int32_t ScheduleState::*elapsed;
 };
@@ -88,7 +87,7 @@ int32_t CountdownSeconds() {
 
 // A press on a mode: starts it when its timer is stopped, stops it otherwise.
 void ToggleMode(const ScheduleMode& mode) {
-  if (GetIntProperty(MainWindow, mode.timer, kPeriod) == 0) {
+  if (GetControlProperty(MainWindow, mode.timer, kPeriod) == 0) {
     // A new run counts from its own start, not on from where an earlier run ended.
     g_schedule.*mode.elapsed = 0;
     SetControlProperty(MainWindow, mode.timer, kPeriod, kRunningPeriod);

@@ -166,25 +166,25 @@ int32_t MonthOf(DateTime value) { return SplitDateTime(value).month; }
 int32_t DayOf(DateTime value) { return SplitDateTime(value).day; }
 
 double DateTimeDifference(DateTime first, DateTime second, int32_t unit) {
-  unit = std::clamp(unit, 1, 8);
+  unit = std::clamp<int32_t>(unit, kYearsUnit, kSecondsUnit);
   // Equal as passed, not as clamped: two values beyond the calendar's end that differ still
   // go through the clamp and then compare as equal days.
   if (first.days == second.days) return 0;
   const DateTime a = {ClampDays(first.days)};
   const DateTime b = {ClampDays(second.days)};
 
-  if (unit <= 3) {
+  if (unit <= kMonthsUnit) {
     const DateTimeFields fa = SplitDateTime(a);
     const DateTimeFields fb = SplitDateTime(b);
     const int32_t years = fa.year - fb.year;
-    if (unit == 1) return years;
-    if (unit == 2) return 4 * years + (fa.month - 1) / 3 - (fb.month - 1) / 3;
+    if (unit == kYearsUnit) return years;
+    if (unit == kQuartersUnit) return 4 * years + (fa.month - 1) / 3 - (fb.month - 1) / 3;
     return 12 * years + fa.month - fb.month;
   }
 
   const double days = LinearDays(a.days) - LinearDays(b.days);
   switch (unit) {
-    case 4: {
+    case kWeeksUnit: {
       // Whole weeks, plus one more when the later value's weekday comes before the earlier
       // one's (the span then crosses one more week boundary).
       const int32_t weeks = LowBits32(days) / 7;
@@ -194,15 +194,15 @@ double DateTimeDifference(DateTime first, DateTime second, int32_t unit) {
       if (days < 0 && weekdayB < weekdayA) return weeks - 1;
       return weeks;
     }
-    case 5:
+    case kDaysUnit:
       return days;
     // The half-second bias is added whatever the sign, so an earlier first value comes out
     // one unit smaller in magnitude than a later one.
-    case 6:
+    case kHoursUnit:
       return LowBits32(days * 24 + kHalfSecond);
-    case 7:
+    case kMinutesUnit:
       return LowBits32(days * 1440 + kHalfSecond);
-    default:
+    default:  // seconds
       return LowBits32(days * kSecondsPerDay + kHalfSecond);
   }
 }

@@ -43,8 +43,12 @@ int32_t YearOf(DateTime value);
 int32_t MonthOf(DateTime value);
 int32_t DayOf(DateTime value);
 
-// First minus second in the unit: 1 years, 2 quarters, 3 months, 4 weeks, 5 days, 6 hours,
-// 7 minutes, 8 seconds (codes outside 1..8 are clamped).
+// The units of DateTimeDifference, by code.
+enum DateTimeUnit : int32_t {
+  kYearsUnit = 1, kQuartersUnit, kMonthsUnit, kWeeksUnit, kDaysUnit, kHoursUnit, kMinutesUnit, kSecondsUnit,
+};
+
+// First minus second in the unit; codes outside 1..8 are clamped.
 double DateTimeDifference(DateTime first, DateTime second, int32_t unit);
 
 // "2011年2月25日6时13分45秒", shortened when the trailing fields are 0. Never empty.

@@ -75,18 +75,18 @@ bool EnableShutdownPrivilege() {
 }
 
 bool PerformPowerAction(ActionCode code, bool force) {
-  if (code < 1 || code > 5) return false;
+  if (code < kShutDown || code > kHibernate) return false;
   if (!EnableShutdownPrivilege()) return false;
 
-  if (code == 4 || code == 5) {
-    return g_powerCalls.setSystemPowerState(code == 4, force) != FALSE;
+  if (code == kStandBy || code == kHibernate) {
+    return g_powerCalls.setSystemPowerState(/*suspend=*/code == kStandBy, force) != FALSE;
   }
 
   UINT flags = 0;
   switch (code) {
-    case 1: flags = IsNtFamily() ? kPowerOffFlags : kShutdownFlags; break;
-    case 2: flags = kRebootFlags; break;
-    case 3: flags = kLogoffFlags; break;
+    case kShutDown: flags = IsNtFamily() ? kPowerOffFlags : kShutdownFlags; break;
+    case kRestart: flags = kRebootFlags; break;
+    case kLogOff: flags = kLogoffFlags; break;
   }
   if (force) flags |= kForceFlag;
   return g_powerCalls.exitWindowsEx(flags, 0) != FALSE;

@@ -7,6 +7,7 @@
 #include <exdisp.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ TEST_F(AboutWindowTest, OpensAsItsFormSaysWithMainWindowDisabledAndEscClosesItFr
     EXPECT_EQ(place.bottom - place.top, 336);
     EXPECT_EQ(place.left, (GetSystemMetrics(SM_CXSCREEN) - 440) / 2);
     EXPECT_EQ(place.top, (GetSystemMetrics(SM_CYSCREEN) - 336) / 2);
-    EXPECT_EQ(Bytes(GetTextProperty(AboutWindow, kWindowItself, kText)), "关于本软件和作者");
+    EXPECT_EQ(Bytes(GetControlProperty(AboutWindow, kText)), "关于本软件和作者");
     const LONG_PTR style = GetWindowLongPtrW(about, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
@@ -120,7 +121,7 @@ TEST_F(AboutWindowTest, OpensAsItsFormSaysWithMainWindowDisabledAndEscClosesItFr
     // The other two texts in the default GUI font.
     LOGFONTW guiFont{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof guiFont, &guiFont);
-    for (int32_t label : {AboutText, ContactLabel}) {
+    for (int32_t label : std::initializer_list<int32_t>{AboutText, ContactLabel}) {
       LOGFONTW used{};
       GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ControlWindow(AboutWindow, label), WM_GETFONT, 0, 0)),
                  sizeof used, &used);
@@ -182,7 +183,7 @@ TEST_F(AboutWindowTest, ASecondRequestWhileItIsOpenBringsTheOneWindowToTheFront)
 
 TEST_F(AboutWindowTest, FromTheTrayMenuWhileMainWindowIsHiddenOnlyItShowsAndMainWindowStaysHidden) {
   HWND main = NativeWindow(MainWindow);
-  SetControlProperty(MainWindow, kWindowItself, kVisible, 0);
+  SetControlProperty(MainWindow, kVisible, false);
   ASSERT_FALSE(IsWindowVisible(main));
   OpenAbout(
       [main] {

@@ -23,7 +23,7 @@ using FieldRulesTest = MainWindowTest;
 
 TEST_F(FieldRulesTest, TypedValuesOutOfRangeBecomeTheNearestBound) {
   struct Case {
-    MainWindowControl edit;
+    EditBoxControl edit;
     const char* typed;
     const char* kept;
   };
@@ -53,7 +53,7 @@ TEST_F(FieldRulesTest, TypedValuesOutOfRangeBecomeTheNearestBound) {
       {MinuteEdit, "　６０", "59"},  // ideographic space, full-width 60
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("control ") + std::to_string(c.edit) + " typed \"" + c.typed + "\"");
+    SCOPED_TRACE(std::string("control ") + std::to_string(c.edit.index()) + " typed \"" + c.typed + "\"");
     Type(c.edit, c.typed);
     EXPECT_EQ(Text(c.edit), c.kept);
   }
@@ -61,7 +61,8 @@ TEST_F(FieldRulesTest, TypedValuesOutOfRangeBecomeTheNearestBound) {
 
 TEST_F(FieldRulesTest, SpinnersStepTheirFieldWithinItsRange) {
   struct Case {
-    MainWindowControl spinner, edit;
+    MainWindowControl spinner;
+    EditBoxControl edit;
     const char* before;
     int32_t direction;  // 1 up; any other value down
     const char* after;
@@ -89,7 +90,7 @@ TEST_F(FieldRulesTest, SpinnersStepTheirFieldWithinItsRange) {
       {MinuteSpinner, MinuteEdit, "30.9", -1, "29"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("control ") + std::to_string(c.edit) + " \"" + c.before +
+    SCOPED_TRACE(std::string("control ") + std::to_string(c.edit.index()) + " \"" + c.before +
                  "\" direction " + std::to_string(c.direction));
     Type(c.edit, c.before);
     ASSERT_EQ(Text(c.edit), c.before);
@@ -111,46 +112,45 @@ TEST_F(FieldRulesTest, CountSpinnerDownFromOneAndAHalfEndsAtOne) {
 }
 
 TEST_F(FieldRulesTest, ModeRadiosSwitchWhichFieldsTakeInput) {
-  const MainWindowControl countdownFields[] = {CountEdit, CountSpinner, UnitCombo};
-  const MainWindowControl atTimeFields[] = {HourEdit, HourSpinner, MinuteEdit, MinuteSpinner,
-                                            HalfDayCombo};
-  auto expectCountdownFields = [&](int32_t countdownDisabled) {
-    for (MainWindowControl control : countdownFields) {
-      EXPECT_EQ(Disabled(control), countdownDisabled) << "control " << control;
+  const AnyControl countdownFields[] = {CountEdit, CountSpinner, UnitCombo};
+  const AnyControl atTimeFields[] = {HourEdit, HourSpinner, MinuteEdit, MinuteSpinner, HalfDayCombo};
+  auto expectCountdownFields = [&](bool countdownDisabled) {
+    for (AnyControl control : countdownFields) {
+      EXPECT_EQ(Disabled(control), countdownDisabled) << "control " << control.index();
     }
-    for (MainWindowControl control : atTimeFields) {
-      EXPECT_EQ(Disabled(control), 1 - countdownDisabled) << "control " << control;
+    for (AnyControl control : atTimeFields) {
+      EXPECT_EQ(Disabled(control), !countdownDisabled) << "control " << control.index();
     }
   };
-  expectCountdownFields(0);  // as the window opens
+  expectCountdownFields(false);  // as the window opens
 
   ChooseMode(AtTimeRadio);
-  expectCountdownFields(1);
+  expectCountdownFields(true);
 
   // A clicked event of a radio that is not checked changes nothing.
   RaiseEvent(MainWindow, CountdownRadio, kClicked);
-  expectCountdownFields(1);
+  expectCountdownFields(true);
 
   ChooseMode(CountdownRadio);
-  expectCountdownFields(0);
+  expectCountdownFields(false);
   ChooseMode(CountdownRadio);  // again: the same states
-  expectCountdownFields(0);
+  expectCountdownFields(false);
 }
 
 TEST_F(FieldRulesTest, CheckingFlashCheckWarnsThatTheOptionIsUnsupported) {
   MessageBoxCloser closer;
-  SetControlProperty(MainWindow, FlashCheck, kChecked, 1);
+  SetControlProperty(MainWindow, FlashCheck, kChecked, true);
   RaiseEvent(MainWindow, FlashCheck, kClicked);  // returns once the box is closed
   ASSERT_EQ(closer.seen().size(), 1u);
   EXPECT_EQ(closer.seen()[0].title, L"警告");
   EXPECT_EQ(closer.seen()[0].text, L"您的系统不支持，此项功能未完成");
-  EXPECT_EQ(GetIntProperty(MainWindow, FlashCheck, kChecked), 1);  // the mark stays
+  EXPECT_TRUE(GetControlProperty(MainWindow, FlashCheck, kChecked));  // the mark stays
 
-  SetControlProperty(MainWindow, FlashCheck, kChecked, 0);
+  SetControlProperty(MainWindow, FlashCheck, kChecked, false);
   RaiseEvent(MainWindow, FlashCheck, kClicked);
   EXPECT_EQ(closer.seen().size(), 1u);  // clearing it says nothing
 
-  SetControlProperty(MainWindow, FlashCheck, kChecked, 1);
+  SetControlProperty(MainWindow, FlashCheck, kChecked, true);
   RaiseEvent(MainWindow, FlashCheck, kClicked);
   EXPECT_EQ(closer.seen().size(), 2u);  // each time it becomes checked
 }

@@ -44,12 +44,13 @@ TEST_F(MainWindowKeys, TabSkipsTheDisabledAtTimeFieldsAndWraps) {
   backward.push_back(StartStopButton);
   ExpectTabOrder(StartStopButton, backward, true);
   // Passing over AtTimeRadio gave it the focus but neither checked it nor unchecked the other.
-  EXPECT_EQ(GetIntProperty(MainWindow, AtTimeRadio, kChecked), 0);
-  EXPECT_EQ(GetIntProperty(MainWindow, CountdownRadio, kChecked), 1);
+  EXPECT_FALSE(GetControlProperty(MainWindow, AtTimeRadio, kChecked));
+  EXPECT_TRUE(GetControlProperty(MainWindow, CountdownRadio, kChecked));
 }
 
 TEST_F(MainWindowKeys, TabVisitsTheAtTimeFieldsOnceEnabled) {
-  for (int32_t control : {HourEdit, HalfDayCombo, MinuteEdit}) SetControlProperty(MainWindow, control, kDisabled, 0);
+  const AnyControl atTimeFields[] = {HourEdit, HalfDayCombo, MinuteEdit};
+  for (AnyControl control : atTimeFields) SetControlProperty(MainWindow, control, kDisabled, false);
   const std::vector<int32_t> forward = {StartStopButton, RemainingEdit, ActionCombo, CountdownRadio, CountEdit,
                                         UnitCombo,       AtTimeRadio,   HourEdit,    HalfDayCombo,   MinuteEdit,
                                         FlashCheck,      NowEdit,       AboutButton};
@@ -61,11 +62,15 @@ TEST_F(MainWindowKeys, EnterDoesNothing) {
   PressKeys({VK_RETURN});
   EXPECT_EQ(test::FocusedControl(MainWindow), CountEdit);
   EXPECT_TRUE(IsWindowLoaded(MainWindow));
-  EXPECT_EQ(test::Bytes(GetTextProperty(MainWindow, CountEdit, kText)), "1");
+  EXPECT_EQ(test::Bytes(GetControlProperty(MainWindow, CountEdit, kText)), "1");
 }
 
 // A form with every kind that answers an access key.
-enum : int32_t { NameEdit, NameLabel, StartButton, FlashBox, SecondRadio, FirstRadio, InnerEdit, Group, OffButton };
+#define KEY_FORM_CONTROLS(ROW)                                                                          \
+  ROW(NameEdit, EditBox) ROW(NameLabel, Label) ROW(StartButton, PushButton) ROW(FlashBox, CheckBox) \
+  ROW(SecondRadio, RadioButton) ROW(FirstRadio, RadioButton) ROW(InnerEdit, EditBox) ROW(Group, GroupBox) \
+  ROW(OffButton, PushButton)
+TAMRIVO_FORM_CONTROLS(KeyForm, KEY_FORM_CONTROLS)
 
 void StartClicked();
 void FlashClicked();
@@ -94,12 +99,13 @@ constexpr std::array<ControlRecord, 9> kKeyControls{{
     {.name = "OffButton", .formName = "按钮2", .kind = ControlKind::PushButton, .parent = kNoParent, .left = 10,
      .top = 160, .width = 120, .height = 28, .disabled = true, .text = "禁用(&D)", .event = OffClicked},
 }};
+static_assert(RowsInPlace(kKeyControls, kKeyFormRows));
 
 constexpr Form kKeyForm{.name = "KeyForm", .title = "按键", .left = 150, .top = 150, .width = 270, .height = 240,
                         .placement = Placement::Stored, .visible = true, .inTaskbar = true, .escCloses = true,
                         .controls = kKeyControls};
 
-std::string Checked(int32_t control) { return std::to_string(GetIntProperty(kKeyForm, control, kChecked)); }
+std::string Checked(CheckableControl button) { return GetControlProperty(kKeyForm, button, kChecked) ? "1" : "0"; }
 void StartClicked() { test::EventLog().push_back("start"); }
 void FlashClicked() { test::EventLog().push_back("flash " + Checked(FlashBox)); }
 void FirstRadioClicked() { test::EventLog().push_back("first " + Checked(FirstRadio) + Checked(SecondRadio)); }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr wchar_t kCloseMessage[] = L"程序将会缩小到托盘\r\n要退出请在托盘图标处右键选择";
 
-bool Visible() { return GetIntProperty(MainWindow, kWindowItself, kVisible) != 0; }
+bool Visible() { return GetControlProperty(MainWindow, kVisible); }
 HWND MainWindowHandle() { return FindInstance(MainWindow)->hwnd; }
 
 // Runs the close request as the close box raises it, with the user answering the message.

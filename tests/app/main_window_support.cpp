@@ -118,39 +118,39 @@ std::string Line(int32_t seconds) {
          std::to_string(seconds % 3600 / 60) + "分" + std::to_string(seconds % 60) + "秒";
 }
 
-std::string Text(MainWindowControl control) {
-  return std::string(GetTextProperty(MainWindow, control, kText).view());
+std::string Text(EditBoxControl edit) {
+  return std::string(GetControlProperty(MainWindow, edit, kText).view());
 }
 
 std::string Caption() {
-  return std::string(GetTextProperty(MainWindow, StartStopButton, kButtonCaption).view());
+  return std::string(GetControlProperty(MainWindow, StartStopButton, kButtonCaption).view());
 }
 
-int32_t Period(MainWindowControl timer) {
-  return GetIntProperty(MainWindow, timer, kPeriod);
+int32_t Period(TimerControl timer) {
+  return GetControlProperty(MainWindow, timer, kPeriod);
 }
 
-int32_t Disabled(MainWindowControl control) {
-  return GetIntProperty(MainWindow, control, kDisabled);
+bool Disabled(AnyControl control) {
+  return GetControlProperty(MainWindow, control, kDisabled);
 }
 
-void Type(MainWindowControl edit, const char* text) {
+void Type(EditBoxControl edit, const char* text) {
   SetControlProperty(MainWindow, edit, kText, text);
 }
 
-void Select(MainWindowControl combo, int32_t index) {
+void Select(ComboBoxControl combo, int32_t index) {
   SetControlProperty(MainWindow, combo, kSelection, index);
 }
 
-void ChooseMode(MainWindowControl radio) {
-  SetControlProperty(MainWindow, CountdownRadio, kChecked, radio == CountdownRadio ? 1 : 0);
-  SetControlProperty(MainWindow, AtTimeRadio, kChecked, radio == AtTimeRadio ? 1 : 0);
-  RaiseEvent(MainWindow, radio, kClicked);
+void ChooseMode(RadioButtonControl radio) {
+  SetControlProperty(MainWindow, CountdownRadio, kChecked, radio == CountdownRadio);
+  SetControlProperty(MainWindow, AtTimeRadio, kChecked, radio == AtTimeRadio);
+  RaiseEvent(MainWindow, radio.index(), kClicked);
 }
 
 void Press() { RaiseEvent(MainWindow, StartStopButton, kClicked); }
 
-void Tick(MainWindowControl timer) { RaiseEvent(MainWindow, timer, kTick); }
+void Tick(TimerControl timer) { RaiseEvent(MainWindow, timer.index(), kTick); }
 
 void Step(MainWindowControl spinner, int32_t direction) {
   RaiseEvent(MainWindow, spinner, kPressed, direction);

@@ -61,16 +61,16 @@ class ActiveMainWindowTest : public ::testing::Test {
 std::string Line(int32_t seconds);
 
 // Reading and driving MainWindow's controls through the window layer.
-std::string Text(MainWindowControl control);  // edit box text, GBK
+std::string Text(EditBoxControl edit);        // GBK
 std::string Caption();                        // of StartStopButton
-int32_t Period(MainWindowControl timer);
-int32_t Disabled(MainWindowControl control);
-void Type(MainWindowControl edit, const char* text);  // a write: the field's rule runs
-void Select(MainWindowControl combo, int32_t index);
+int32_t Period(TimerControl timer);
+bool Disabled(AnyControl control);
+void Type(EditBoxControl edit, const char* text);  // a write: the field's rule runs
+void Select(ComboBoxControl combo, int32_t index);
 // Checks the radio, clears the other and raises its clicked event, as a click does.
-void ChooseMode(MainWindowControl radio);
+void ChooseMode(RadioButtonControl radio);
 void Press();                                 // StartStopButton clicked
-void Tick(MainWindowControl timer);           // one tick, raised by the test
+void Tick(TimerControl timer);                // one tick, raised by the test
 void Step(MainWindowControl spinner, int32_t direction);
 
 }  // namespace tamrivo::test

@@ -22,12 +22,12 @@ class MainWindowForm : public testing::Test {
 };
 
 TEST_F(MainWindowForm, TheWindowIsCentredWithItsOuterSizeAndFixedFrame) {
-  EXPECT_EQ(GetIntProperty(MainWindow, kWindowItself, kWidth), 295);
-  EXPECT_EQ(GetIntProperty(MainWindow, kWindowItself, kHeight), 378);
-  EXPECT_EQ(GetIntProperty(MainWindow, kWindowItself, kLeft), (GetSystemMetrics(SM_CXSCREEN) - 295) / 2);
-  EXPECT_EQ(GetIntProperty(MainWindow, kWindowItself, kTop), (GetSystemMetrics(SM_CYSCREEN) - 378) / 2);
-  EXPECT_EQ(test::Bytes(GetTextProperty(MainWindow, kWindowItself, kText)), "Tamrivo v2.0");
-  EXPECT_EQ(GetIntProperty(MainWindow, kWindowItself, kVisible), 1);
+  EXPECT_EQ(GetControlProperty(MainWindow, kWidth), 295);
+  EXPECT_EQ(GetControlProperty(MainWindow, kHeight), 378);
+  EXPECT_EQ(GetControlProperty(MainWindow, kLeft), (GetSystemMetrics(SM_CXSCREEN) - 295) / 2);
+  EXPECT_EQ(GetControlProperty(MainWindow, kTop), (GetSystemMetrics(SM_CYSCREEN) - 378) / 2);
+  EXPECT_EQ(test::Bytes(GetControlProperty(MainWindow, kText)), "Tamrivo v2.0");
+  EXPECT_TRUE(GetControlProperty(MainWindow, kVisible));
   HWND window = test::NativeWindow(MainWindow);
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -37,17 +37,18 @@ TEST_F(MainWindowForm, TheWindowIsCentredWithItsOuterSizeAndFixedFrame) {
 }
 
 TEST_F(MainWindowForm, EveryControlHasItsPlaceSizeAndInitialState) {
+  // By number: the loop has each control only as its index.
   for (std::size_t i = 0; i < MainWindow.controls.size(); ++i) {
     const ControlRecord& record = MainWindow.controls[i];
     const auto control = static_cast<int32_t>(i);
     SCOPED_TRACE(record.name);
-    EXPECT_EQ(GetIntProperty(MainWindow, control, kLeft), record.left);
-    EXPECT_EQ(GetIntProperty(MainWindow, control, kTop), record.top);
-    EXPECT_EQ(GetIntProperty(MainWindow, control, kWidth), record.width);
-    EXPECT_EQ(GetIntProperty(MainWindow, control, kHeight), record.height);
-    EXPECT_EQ(GetIntProperty(MainWindow, control, kDisabled), record.disabled ? 1 : 0);
+    EXPECT_EQ(GetNumberedInt(MainWindow, control, kLeft.number), record.left);
+    EXPECT_EQ(GetNumberedInt(MainWindow, control, kTop.number), record.top);
+    EXPECT_EQ(GetNumberedInt(MainWindow, control, kWidth.number), record.width);
+    EXPECT_EQ(GetNumberedInt(MainWindow, control, kHeight.number), record.height);
+    EXPECT_EQ(GetNumberedInt(MainWindow, control, kDisabled.number), record.disabled ? 1 : 0);
     if (record.kind != ControlKind::Timer) {
-      EXPECT_EQ(GetIntProperty(MainWindow, control, kVisible), record.visible ? 1 : 0);
+      EXPECT_EQ(GetNumberedInt(MainWindow, control, kVisible.number), record.visible ? 1 : 0);
       // Inside the parent the form names.
       HWND parent = record.parent == kNoParent ? test::NativeWindow(MainWindow)
                                                : test::ControlWindow(MainWindow, record.parent);
@@ -55,22 +56,22 @@ TEST_F(MainWindowForm, EveryControlHasItsPlaceSizeAndInitialState) {
     }
     switch (record.kind) {
       case ControlKind::EditBox:
-        EXPECT_EQ(test::Bytes(GetTextProperty(MainWindow, control, kText)), record.text);
+        EXPECT_EQ(test::Bytes(GetNumberedText(MainWindow, control, kText.number)), record.text);
         break;
       case ControlKind::PushButton:
-        EXPECT_EQ(test::Bytes(GetTextProperty(MainWindow, control, kButtonCaption)), record.text);
+        EXPECT_EQ(test::Bytes(GetNumberedText(MainWindow, control, kButtonCaption.number)), record.text);
         break;
       case ControlKind::CheckBox:
       case ControlKind::RadioButton:
-        EXPECT_EQ(test::Bytes(GetTextProperty(MainWindow, control, kCaption)), record.text);
-        EXPECT_EQ(GetIntProperty(MainWindow, control, kChecked), record.settings.checked ? 1 : 0);
+        EXPECT_EQ(test::Bytes(GetNumberedText(MainWindow, control, kCaption.number)), record.text);
+        EXPECT_EQ(GetNumberedInt(MainWindow, control, kChecked.number), record.settings.checked ? 1 : 0);
         break;
       case ControlKind::Label:
       case ControlKind::GroupBox:
         EXPECT_EQ(test::Bytes(GbkFromWide(test::WideText(test::ControlWindow(MainWindow, control)))), record.text);
         break;
       case ControlKind::Timer:
-        EXPECT_EQ(GetIntProperty(MainWindow, control, kPeriod), record.settings.period);
+        EXPECT_EQ(GetNumberedInt(MainWindow, control, kPeriod.number), record.settings.period);
         break;
       default:
         break;
@@ -109,7 +110,7 @@ TEST_F(MainWindowForm, CombosHoldTheirItemsAndValues) {
     }
     EXPECT_EQ(ComboItemValue(MainWindow, control, -1), -1);
     EXPECT_EQ(ComboItemValue(MainWindow, control, static_cast<int32_t>(items.size())), -1);
-    EXPECT_EQ(GetIntProperty(MainWindow, control, kSelection), record.settings.selected);
+    EXPECT_EQ(GetNumberedInt(MainWindow, control, kSelection.number), record.settings.selected);
     EXPECT_EQ(GetWindowLongPtrW(box, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
     EXPECT_EQ(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0), defaultItemHeight + 1);
   }

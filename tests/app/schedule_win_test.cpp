@@ -208,7 +208,7 @@ TEST_F(ScheduleTest, ActionIsTheOneSelectedWhenTheScheduleFallsDue) {
 TEST_F(ScheduleTest, PressWithNeitherRadioCheckedOnlyAimsAtTime) {
   SetClock(2011, 2, 25, 9, 0, 0);
   Type(HourEdit, "10");
-  SetControlProperty(MainWindow, CountdownRadio, kChecked, 0);
+  SetControlProperty(MainWindow, CountdownRadio, kChecked, false);
   Press();
   EXPECT_EQ(State().AtTimeTarget, 3600);
   EXPECT_EQ(State().CountdownTarget, 0);
@@ -255,7 +255,8 @@ TEST_F(ScheduleTest, BothModesRunAtOnceEachAgainstItsOwnTarget) {
 TEST_F(ScheduleTest, StartingAModeAgainCountsFromItsOwnStart) {
   struct Case {
     const char* name;
-    MainWindowControl radio, timer;
+    RadioButtonControl radio;
+    TimerControl timer;
     const char* amountOrHour;
     const char* minute;
     int32_t target;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,8 +68,9 @@ using ThemedMainWindow = test::ActiveMainWindowTest;
 
 TEST_F(ThemedMainWindow, EveryKindShowsTheLookFromTheFirstShow) {
   // Taken over before the window was shown: the created event comes first.
-  for (MainWindowControl control : {StartStopButton, AboutButton, FlashCheck, CountdownRadio, AtTimeRadio, ConfigGroup,
-                                    RemainingGroup, CountEdit, NowEdit, ActionCombo, CountSpinner}) {
+  for (MainWindowControl control : std::initializer_list<MainWindowControl>{
+           StartStopButton, AboutButton, FlashCheck, CountdownRadio, AtTimeRadio, ConfigGroup, RemainingGroup,
+           CountEdit, NowEdit, ActionCombo, CountSpinner}) {
     EXPECT_NE(FindThemedControl(test::ControlWindow(MainWindow, control)), nullptr) << MainWindow.controls[control].name;
   }
   EXPECT_EQ(LookMismatches(), "");
@@ -169,11 +171,11 @@ TEST_F(ThemedMainWindow, AModeSwitchShowsTheFieldsItEnablesAndDisablesAndMovesTh
   ASSERT_EQ(LookMismatchesWithPointerAway(ModeLook(true)), "") << "before the switch";
 
   Click(AtTimeRadio);
-  ASSERT_EQ(GetIntProperty(MainWindow, AtTimeRadio, kChecked), 1) << "the click did not reach the radio button";
+  ASSERT_TRUE(GetControlProperty(MainWindow, AtTimeRadio, kChecked)) << "the click did not reach the radio button";
   EXPECT_EQ(LookMismatchesWithPointerAway(ModeLook(false)), "") << "at-time mode";
 
   Click(CountdownRadio);
-  ASSERT_EQ(GetIntProperty(MainWindow, CountdownRadio, kChecked), 1) << "the click did not reach the radio button";
+  ASSERT_TRUE(GetControlProperty(MainWindow, CountdownRadio, kChecked)) << "the click did not reach the radio button";
   EXPECT_EQ(LookMismatchesWithPointerAway(ModeLook(true)), "") << "back in countdown mode";
 }
 
@@ -331,7 +333,7 @@ TEST_F(ThemedMainWindow, PushButtonCaptionsAreCentred) {
 TEST_F(ThemedMainWindow, CheckAndRadioCaptionsStartEighteenPixelsFromTheBox) {
   MovePointerAway();
   SetFocus(test::ControlWindow(MainWindow, CountEdit));  // no focus rectangle round a caption
-  for (MainWindowControl control : {FlashCheck, CountdownRadio, AtTimeRadio}) {
+  for (MainWindowControl control : std::initializer_list<MainWindowControl>{FlashCheck, CountdownRadio, AtTimeRadio}) {
     SCOPED_TRACE(MainWindow.controls[control].name);
     RECT client{};
     GetClientRect(test::ControlWindow(MainWindow, control), &client);

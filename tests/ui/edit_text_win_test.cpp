@@ -13,7 +13,8 @@
 namespace tamrivo {
 namespace {
 
-enum : int32_t { WatchedEdit, LimitedEdit };
+#define EDIT_FORM_CONTROLS(ROW) ROW(WatchedEdit, EditBox) ROW(LimitedEdit, EditBox)
+TAMRIVO_FORM_CONTROLS(EditForm, EDIT_FORM_CONTROLS)
 
 // How deep the handler may write its own edit box again.
 int g_rewriteDepth = 0;
@@ -31,13 +32,14 @@ constexpr std::array<ControlRecord, 2> kControls{{
      .settings = {.border = EditBorder::Sunken, .lengthLimit = 3, .background = kWhite},
      .event = LimitedEditChanged},
 }};
+static_assert(RowsInPlace(kControls, kEditFormRows));
 
 constexpr Form kEditForm{.name = "EditForm", .title = "编辑框", .left = 100, .top = 100, .width = 260,
                          .height = 140, .placement = Placement::Stored, .visible = true, .inTaskbar = true,
                          .controls = kControls};
 
 void WatchedEditChanged() {
-  const std::string text = test::Bytes(GetTextProperty(kEditForm, WatchedEdit, kText));
+  const std::string text = test::Bytes(GetControlProperty(kEditForm, WatchedEdit, kText));
   test::EventLog().push_back("enter " + text);
   if (g_depth < g_rewriteDepth) {
     ++g_depth;
@@ -88,7 +90,7 @@ TEST_F(EditText, AHandlerWritingItsOwnEditBoxIsEnteredAgainBeforeItsWriteReturns
   SetControlProperty(kEditForm, WatchedEdit, kText, "时");
   EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter 时", "enter 时+", "enter 时++", "leave 时++",
                                                         "leave 时+", "leave 时"}));
-  EXPECT_EQ(test::Bytes(GetTextProperty(kEditForm, WatchedEdit, kText)), "时++");
+  EXPECT_EQ(test::Bytes(GetControlProperty(kEditForm, WatchedEdit, kText)), "时++");
 }
 
 TEST_F(EditText, TypingRaisesTheEventOncePerChange) {
@@ -115,7 +117,7 @@ TEST_F(EditText, TheTypingLimitCountsGbkBytes) {
     SetControlProperty(kEditForm, LimitedEdit, kText, "");
     test::EventLog().clear();
     TypeInto(LimitedEdit, c.typed);
-    EXPECT_EQ(test::Bytes(GetTextProperty(kEditForm, LimitedEdit, kText)), c.kept);
+    EXPECT_EQ(test::Bytes(GetControlProperty(kEditForm, LimitedEdit, kText)), c.kept);
     // One event per character that went in, none for a refused one.
     EXPECT_EQ(test::EventLog().size(), WideFromGbk(c.kept).size()) << c.kept;
   }
@@ -136,13 +138,13 @@ TEST_F(EditText, APasteKeepsWhatFitsOfItsFirstLine) {
   SendMessageW(test::ControlWindow(kEditForm, LimitedEdit), EM_SETSEL, 1, 1);
   test::EventLog().clear();
   SendMessageW(test::ControlWindow(kEditForm, LimitedEdit), WM_PASTE, 0, 0);
-  EXPECT_EQ(test::Bytes(GetTextProperty(kEditForm, LimitedEdit, kText)), "945");
+  EXPECT_EQ(test::Bytes(GetControlProperty(kEditForm, LimitedEdit, kText)), "945");
   EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"limited"}));
 }
 
 TEST_F(EditText, AWriteMayBeLongerThanTheTypingLimit) {
   SetControlProperty(kEditForm, LimitedEdit, kText, "12345");
-  EXPECT_EQ(test::Bytes(GetTextProperty(kEditForm, LimitedEdit, kText)), "12345");
+  EXPECT_EQ(test::Bytes(GetControlProperty(kEditForm, LimitedEdit, kText)), "12345");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Numbered properties read back from the live controls, spinner presses, ComboItemValue, and
-// the fatal errors of properties and operations on windows that are not there.
+// Properties read back from the live controls, by number and typed, the kinds' properties
+// checked when the tests compile, spinner presses, ComboItemValue, and the fatal errors of
+// properties and operations on windows that are not there.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +12,10 @@
 namespace tamrivo {
 namespace {
 
-enum : int32_t { Button, Check, RadioOne, RadioTwo, Combo, Edit, Spinner, Timer, LongCombo };
+#define PROPERTY_FORM_CONTROLS(ROW)                                                                      \
+  ROW(Button, PushButton) ROW(Check, CheckBox) ROW(RadioOne, RadioButton) ROW(RadioTwo, RadioButton) \
+  ROW(Combo, ComboBox) ROW(Edit, EditBox) ROW(Spinner, Spinner) ROW(Timer, Timer) ROW(LongCombo, ComboBox)
+TAMRIVO_FORM_CONTROLS(PropertyForm, PROPERTY_FORM_CONTROLS)
 
 void SpinnerPressed(int32_t direction) { test::EventLog().push_back("press " + std::to_string(direction)); }
 void AnyClicked() { test::EventLog().push_back("clicked"); }
@@ -43,6 +47,7 @@ constexpr std::array<ControlRecord, 9> kControls{{
      .top = 70, .width = 100, .height = 20, .tabStop = true,
      .settings = {.background = kWhite, .items = kManyItems, .selected = 0, .droppedHeight = 160}},
 }};
+static_assert(RowsInPlace(kControls, kPropertyFormRows));
 
 constexpr Form kPropertyForm{.name = "PropertyForm", .title = "属性", .left = 160, .top = 110, .width = 280,
                              .height = 180, .placement = Placement::Stored, .visible = true, .inTaskbar = true,
@@ -50,6 +55,36 @@ constexpr Form kPropertyForm{.name = "PropertyForm", .title = "属性", .left = 
 constexpr Form kHiddenAtStart{.name = "HiddenAtStart", .title = "隐藏", .left = 170, .top = 120, .width = 200,
                               .height = 120, .placement = Placement::Stored, .visible = false, .inTaskbar = true,
                               .controls = kControls};
+
+// What compiles: a property only for controls whose every kind has it (the window has some),
+// with a value of its own type, and a write only where it can be written. Each pair shows the
+// check passing where it should, so that its failing elsewhere means the kind or type.
+template <typename C, typename P>
+concept Readable = requires(C control, P property) { GetControlProperty(kPropertyForm, control, property); };
+template <typename C, typename P, typename V>
+concept Writable = requires(C control, P property, V value) {
+  SetControlProperty(kPropertyForm, control, property, value);
+};
+template <typename P>
+concept WindowReadable = requires(P property) { GetControlProperty(kPropertyForm, property); };
+
+using TimerConstant = decltype(Timer);
+using EditConstant = decltype(Edit);
+using WebViewControl = Control<ControlKind::WebView>;
+static_assert(Readable<TimerConstant, decltype(kPeriod)> && !Readable<TimerConstant, decltype(kText)>,
+              "a timer's text does not compile");
+static_assert(Writable<EditConstant, decltype(kText), const char*> && !Writable<EditConstant, decltype(kPeriod), int32_t>,
+              "an edit box's period does not compile");
+static_assert(WindowReadable<decltype(kText)> && !WindowReadable<decltype(kPeriod)>, "a window has a title, no period");
+static_assert(Readable<CheckableControl, decltype(kCaption)> &&
+              !Readable<Control<ControlKind::CheckBox, ControlKind::PushButton>, decltype(kCaption)>,
+              "a control of several kinds has only what they all have");
+static_assert(Readable<AnyControl, decltype(kTag)> && !WindowReadable<decltype(kTag)>,
+              "every kind has the shared properties, the window only some");
+static_assert(Writable<WebViewControl, decltype(kUrl), const char*> &&
+              !Writable<WebViewControl, decltype(kStatusText), const char*>, "a read-only property cannot be written");
+static_assert(Writable<decltype(Check), decltype(kChecked), bool> && !Writable<decltype(Check), decltype(kChecked), int32_t> &&
+              !Writable<decltype(Combo), decltype(kSelection), const char*>, "a value of another type does not compile");
 
 class Properties : public testing::Test {
  protected:
@@ -65,39 +100,40 @@ class Properties : public testing::Test {
 
 TEST_F(Properties, VisibleFollowsTheWindowAndTheFirstShowIsPending) {
   ASSERT_TRUE(LoadWindow(kHiddenAtStart));
-  EXPECT_EQ(GetIntProperty(kHiddenAtStart, kWindowItself, kVisible), 0);
-  EXPECT_EQ(GetIntProperty(kHiddenAtStart, Button, kVisible), 0);  // its window is hidden
-  SetControlProperty(kHiddenAtStart, kWindowItself, kVisible, 1);
-  EXPECT_EQ(GetIntProperty(kHiddenAtStart, kWindowItself, kVisible), 1);
-  EXPECT_EQ(GetIntProperty(kHiddenAtStart, Button, kVisible), 1);
-  SetControlProperty(kHiddenAtStart, Button, kVisible, 0);
-  EXPECT_EQ(GetIntProperty(kHiddenAtStart, Button, kVisible), 0);
-  SetControlProperty(kHiddenAtStart, kWindowItself, kVisible, 0);
-  SetControlProperty(kHiddenAtStart, kWindowItself, kVisible, 1);  // shown again and activated
+  EXPECT_FALSE(GetControlProperty(kHiddenAtStart, kVisible));
+  EXPECT_FALSE(GetControlProperty(kHiddenAtStart, Button, kVisible));  // its window is hidden
+  SetControlProperty(kHiddenAtStart, kVisible, true);
+  EXPECT_TRUE(GetControlProperty(kHiddenAtStart, kVisible));
+  EXPECT_TRUE(GetControlProperty(kHiddenAtStart, Button, kVisible));
+  SetControlProperty(kHiddenAtStart, Button, kVisible, false);
+  EXPECT_FALSE(GetControlProperty(kHiddenAtStart, Button, kVisible));
+  SetControlProperty(kHiddenAtStart, kVisible, false);
+  SetControlProperty(kHiddenAtStart, kVisible, true);  // shown again and activated
   EXPECT_TRUE(test::PumpUntil([] { return GetForegroundWindow() == test::NativeWindow(kHiddenAtStart); }));
-  EXPECT_EQ(GetIntProperty(kHiddenAtStart, Button, kVisible), 0);
+  EXPECT_FALSE(GetControlProperty(kHiddenAtStart, Button, kVisible));
 }
 
+// By number, as a table; the typed operations below come down to these.
 TEST_F(Properties, WritesReadBackWithoutEvents) {
   struct Case {
     int32_t control, property, written, read;
   };
   const Case cases[] = {
-      {Button, kDisabled, 1, 1},   {Button, kDisabled, 0, 0},  {kWindowItself, kDisabled, 1, 1},
-      {kWindowItself, kDisabled, 0, 0}, {Check, kChecked, 1, 1},  {Check, kChecked, 0, 0},
-      {Combo, kSelection, 2, 2},   {Combo, kSelection, 7, 2},  // clamped to the last item
-      {Combo, kSelection, -7, -1}, {Combo, kSelection, 1, 1},  {Button, kLeft, 15, 15},
-      {Button, kTop, 12, 12},      {Button, kWidth, 90, 90},   {Button, kHeight, 30, 30},
-      {Timer, kLeft, 3, 3},        {kWindowItself, kTop, 130, 130},
+      {Button, kDisabled.number, 1, 1},   {Button, kDisabled.number, 0, 0},  {kWindowItself, kDisabled.number, 1, 1},
+      {kWindowItself, kDisabled.number, 0, 0}, {Check, kChecked.number, 1, 1},  {Check, kChecked.number, 0, 0},
+      {Combo, kSelection.number, 2, 2},   {Combo, kSelection.number, 7, 2},  // clamped to the last item
+      {Combo, kSelection.number, -7, -1}, {Combo, kSelection.number, 1, 1},  {Button, kLeft.number, 15, 15},
+      {Button, kTop.number, 12, 12},      {Button, kWidth.number, 90, 90},   {Button, kHeight.number, 30, 30},
+      {Timer, kLeft.number, 3, 3},        {kWindowItself, kTop.number, 130, 130},
   };
   for (const Case& c : cases) {
-    SetControlProperty(kPropertyForm, c.control, c.property, c.written);
-    EXPECT_EQ(GetIntProperty(kPropertyForm, c.control, c.property), c.read)
+    SetNumberedProperty(kPropertyForm, c.control, c.property, c.written);
+    EXPECT_EQ(GetNumberedInt(kPropertyForm, c.control, c.property), c.read)
         << "control " << c.control << " property " << c.property << " written " << c.written;
   }
   // Checking a radio button by its property leaves the other one as it was.
-  SetControlProperty(kPropertyForm, RadioTwo, kChecked, 1);
-  EXPECT_EQ(GetIntProperty(kPropertyForm, RadioOne, kChecked), 1);
+  SetControlProperty(kPropertyForm, RadioTwo, kChecked, true);
+  EXPECT_TRUE(GetControlProperty(kPropertyForm, RadioOne, kChecked));
   ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_TRUE(test::EventLog().empty());
 }
@@ -109,21 +145,21 @@ TEST_F(Properties, TextsGoThroughAsGbkAndShowAsUnicode) {
     const wchar_t* shown;
   };
   const Case cases[] = {
-      {kWindowItself, kText, "关于本软件和作者", L"关于本软件和作者"},
-      {Button, kButtonCaption, "停止定时器(&D)", L"停止定时器(&D)"},
-      {Check, kCaption, "托盘图标闪烁，在执行动作前", L"托盘图标闪烁，在执行动作前"},
-      {RadioTwo, kCaption, "于", L"于"},
-      {Edit, kText, "剩余时间:1小时", L"剩余时间:1小时"},
+      {kWindowItself, kText.number, "关于本软件和作者", L"关于本软件和作者"},
+      {Button, kButtonCaption.number, "停止定时器(&D)", L"停止定时器(&D)"},
+      {Check, kCaption.number, "托盘图标闪烁，在执行动作前", L"托盘图标闪烁，在执行动作前"},
+      {RadioTwo, kCaption.number, "于", L"于"},
+      {Edit, kText.number, "剩余时间:1小时", L"剩余时间:1小时"},
   };
   for (const Case& c : cases) {
-    SetControlProperty(kPropertyForm, c.control, c.property, c.text);
-    EXPECT_EQ(test::Bytes(GetTextProperty(kPropertyForm, c.control, c.property)), c.text);
+    SetNumberedProperty(kPropertyForm, c.control, c.property, c.text);
+    EXPECT_EQ(test::Bytes(GetNumberedText(kPropertyForm, c.control, c.property)), c.text);
     HWND native = c.control == kWindowItself ? test::NativeWindow(kPropertyForm)
                                              : test::ControlWindow(kPropertyForm, c.control);
     EXPECT_EQ(test::WideText(native), c.shown);
   }
   SetControlProperty(kPropertyForm, Edit, kTag, "标记");
-  EXPECT_EQ(test::Bytes(GetTextProperty(kPropertyForm, Edit, kTag)), "标记");
+  EXPECT_EQ(test::Bytes(GetControlProperty(kPropertyForm, Edit, kTag)), "标记");
 }
 
 TEST_F(Properties, SpinnerStepsTowardTheTopArrowArePlusOne) {
@@ -144,7 +180,7 @@ TEST_F(Properties, ComboItemValueGivesTheFormsValueOrMinusOne) {
 
 TEST_F(Properties, AnOpenedListReachesItsDroppedHeightFromTheTopOfTheBox) {
   HWND combo = test::ControlWindow(kPropertyForm, LongCombo);
-  EXPECT_EQ(GetIntProperty(kPropertyForm, LongCombo, kHeight), 20);
+  EXPECT_EQ(GetControlProperty(kPropertyForm, LongCombo, kHeight), 20);
   test::Activate(kPropertyForm);
   SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
   COMBOBOXINFO info{sizeof(COMBOBOXINFO)};
@@ -168,12 +204,12 @@ TEST_F(Properties, FatalErrors) {
     const char* message;
   };
   const Case cases[] = {
-      {"read of a window not loaded", [] { GetIntProperty(kHiddenAtStart, Button, kVisible); }, kNotLoaded},
+      {"read of a window not loaded", [] { GetControlProperty(kHiddenAtStart, Button, kVisible); }, kNotLoaded},
       {"write to a window not loaded", [] { SetControlProperty(kHiddenAtStart, Edit, kText, "1"); }, kNotLoaded},
-      {"read of the window itself", [] { GetIntProperty(kHiddenAtStart, kWindowItself, kLeft); }, kNotLoaded},
-      {"text of a control without native control", [] { GetTextProperty(kPropertyForm, Edit, kText); }, kNoNative},
+      {"read of the window itself", [] { GetControlProperty(kHiddenAtStart, kLeft); }, kNotLoaded},
+      {"text of a control without native control", [] { GetControlProperty(kPropertyForm, Edit, kText); }, kNoNative},
       {"write without native control", [] { SetControlProperty(kPropertyForm, Edit, kText, "1"); }, kNoNative},
-      {"control out of range", [] { GetIntProperty(kPropertyForm, 99, kLeft); }, kMissing},
+      {"control out of range", [] { GetNumberedInt(kPropertyForm, 99, kLeft.number); }, kMissing},
       {"item value of a window not loaded", [] { ComboItemValue(kHiddenAtStart, Combo, 0); }, kMissing},
       {"item value of no combo box", [] { ComboItemValue(kPropertyForm, Button, 0); }, kMissing},
       {"destroy of a window not loaded", [] { RequestDestroy(kHiddenAtStart); }, kMissing},

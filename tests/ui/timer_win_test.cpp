@@ -12,7 +12,8 @@
 namespace tamrivo {
 namespace {
 
-enum : int32_t { StoppedTimer, RunningTimer };
+#define TIMER_FORM_CONTROLS(ROW) ROW(StoppedTimer, Timer) ROW(RunningTimer, Timer)
+TAMRIVO_FORM_CONTROLS(TimerForm, TIMER_FORM_CONTROLS)
 
 int g_stoppedTicks = 0;
 int g_runningTicks = 0;
@@ -25,6 +26,7 @@ constexpr std::array<ControlRecord, 2> kControls{{
     {.name = "RunningTimer", .formName = "时钟2", .kind = ControlKind::Timer, .parent = kNoParent, .left = 30,
      .top = 0, .width = 26, .height = 26, .settings = {.period = 40}, .event = RunningTick},
 }};
+static_assert(RowsInPlace(kControls, kTimerFormRows));
 
 constexpr Form kTimerForm{.name = "TimerForm", .title = "时钟", .left = 120, .top = 120, .width = 200,
                           .height = 120, .placement = Placement::Stored, .visible = true, .inTaskbar = true,
@@ -50,8 +52,8 @@ bool LetTheRunningTimerTick(int ticks) {
 }
 
 TEST_F(Timers, AFormPeriodAboveZeroRunsFromCreation) {
-  EXPECT_EQ(GetIntProperty(kTimerForm, RunningTimer, kPeriod), 40);
-  EXPECT_EQ(GetIntProperty(kTimerForm, StoppedTimer, kPeriod), 0);
+  EXPECT_EQ(GetControlProperty(kTimerForm, RunningTimer, kPeriod), 40);
+  EXPECT_EQ(GetControlProperty(kTimerForm, StoppedTimer, kPeriod), 0);
   EXPECT_TRUE(test::PumpUntil([] { return g_runningTicks >= 3; }, kPatience));
   EXPECT_EQ(g_stoppedTicks, 0);
 }
@@ -64,7 +66,7 @@ TEST_F(Timers, ThePeriodWrittenIsStoredAndDecidesWhetherItRuns) {
   for (const Case c : {Case{30, 30}, Case{-5, 0}, Case{25, 25}, Case{0, 0}}) {
     SCOPED_TRACE(c.written);
     SetControlProperty(kTimerForm, StoppedTimer, kPeriod, c.written);
-    EXPECT_EQ(GetIntProperty(kTimerForm, StoppedTimer, kPeriod), c.stored);
+    EXPECT_EQ(GetControlProperty(kTimerForm, StoppedTimer, kPeriod), c.stored);
     g_stoppedTicks = 0;
     if (c.stored > 0) {
       EXPECT_TRUE(test::PumpUntil([] { return g_stoppedTicks >= 3; }, kPatience));
@@ -100,12 +102,12 @@ TEST_F(Timers, ATimerThatCannotStartReadsBackZero) {
   DestroyWindow(gone);
   const HWND real = std::exchange(instance->hwnd, gone);
   SetControlProperty(kTimerForm, StoppedTimer, kPeriod, 50);
-  const int32_t stored = GetIntProperty(kTimerForm, StoppedTimer, kPeriod);
+  const int32_t stored = GetControlProperty(kTimerForm, StoppedTimer, kPeriod);
   instance->hwnd = real;
   EXPECT_EQ(stored, 0);
   // Started later on the real window, it runs as usual.
   SetControlProperty(kTimerForm, StoppedTimer, kPeriod, 50);
-  EXPECT_EQ(GetIntProperty(kTimerForm, StoppedTimer, kPeriod), 50);
+  EXPECT_EQ(GetControlProperty(kTimerForm, StoppedTimer, kPeriod), 50);
   EXPECT_TRUE(test::PumpUntil([] { return g_stoppedTicks >= 1; }, kPatience));
 }
 

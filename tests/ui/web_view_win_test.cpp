@@ -68,7 +68,8 @@ WebViewHandlers AllLogged() {
 }
 const WebViewHandlers kLogged = AllLogged();
 
-enum ViewControl : int32_t { FirstView, SecondView, kViewCount };
+#define VIEW_FORM_CONTROLS(ROW) ROW(FirstView, WebView) ROW(SecondView, WebView)
+TAMRIVO_FORM_CONTROLS(ViewForm, VIEW_FORM_CONTROLS)
 
 // A window with two views, whose settings each test gives.
 struct ViewWindow {
@@ -76,7 +77,7 @@ struct ViewWindow {
   const WebViewHandlers* firstHandlers = nullptr;
   const WebViewHandlers* secondHandlers = nullptr;
   bool firstVisible = true, secondVisible = true;
-  std::array<ControlRecord, kViewCount> controls;
+  std::array<ControlRecord, kViewFormControlCount> controls;
   Form form;
 
   ViewWindow(Bytes firstSettings, Bytes secondSettings)
@@ -94,6 +95,7 @@ struct ViewWindow {
     form = {.name = "Views", .title = "浏览", .left = 100, .top = 100, .width = 300, .height = 200,
             .placement = Placement::Stored, .visible = true, .inTaskbar = true, .escCloses = true,
             .controls = controls};
+    EXPECT_TRUE(RowsInPlace(controls, kViewFormRows));
     EXPECT_TRUE(LoadWindow(form));
     return form;
   }
@@ -143,11 +145,11 @@ TEST_F(WebViewTest, WritingTheUrlNavigatesAgainAndReadsItBack) {
   const Form& form = window.Load();
   ASSERT_TRUE(Requested("/a.htm"));
   SetControlProperty(form, FirstView, kUrl, Url("/b.htm").c_str());
-  EXPECT_EQ(test::Bytes(GetTextProperty(form, FirstView, kUrl)), Url("/b.htm"));
+  EXPECT_EQ(test::Bytes(GetControlProperty(form, FirstView, kUrl)), Url("/b.htm"));
   ASSERT_TRUE(Requested("/b.htm"));
   // A view without an address is given one the same way.
   SetControlProperty(form, SecondView, kUrl, Url("/c.htm").c_str());
-  EXPECT_EQ(test::Bytes(GetTextProperty(form, SecondView, kUrl)), Url("/c.htm"));
+  EXPECT_EQ(test::Bytes(GetControlProperty(form, SecondView, kUrl)), Url("/c.htm"));
   ASSERT_TRUE(Requested("/c.htm"));
   EXPECT_EQ(server.Requests("/a.htm"), 1);
 }
@@ -155,20 +157,20 @@ TEST_F(WebViewTest, WritingTheUrlNavigatesAgainAndReadsItBack) {
 TEST_F(WebViewTest, SettingsReadBackAsStoredAndWritten) {
   ViewWindow window(Stored(7, true, true, ""), Stored(0, false, false, ""));
   const Form& form = window.Load();
-  EXPECT_EQ(GetIntProperty(form, FirstView, kFontSize), 7);
-  EXPECT_EQ(GetIntProperty(form, FirstView, kOffline), 1);
-  EXPECT_EQ(GetIntProperty(form, FirstView, kSilent), 1);
-  EXPECT_EQ(GetIntProperty(form, SecondView, kFontSize), 0);
-  EXPECT_EQ(GetIntProperty(form, SecondView, kOffline), 0);
-  EXPECT_EQ(GetIntProperty(form, SecondView, kSilent), 0);
-  SetControlProperty(form, SecondView, kOffline, 1);
-  SetControlProperty(form, SecondView, kSilent, 1);
-  SetControlProperty(form, FirstView, kOffline, 0);
-  EXPECT_EQ(GetIntProperty(form, SecondView, kOffline), 1);
-  EXPECT_EQ(GetIntProperty(form, SecondView, kSilent), 1);
-  EXPECT_EQ(GetIntProperty(form, FirstView, kOffline), 0);
-  EXPECT_EQ(test::Bytes(GetTextProperty(form, SecondView, kUrl)), "");
-  EXPECT_EQ(test::Bytes(GetTextProperty(form, SecondView, kStatusText)), "");
+  EXPECT_EQ(GetControlProperty(form, FirstView, kFontSize), 7);
+  EXPECT_TRUE(GetControlProperty(form, FirstView, kOffline));
+  EXPECT_TRUE(GetControlProperty(form, FirstView, kSilent));
+  EXPECT_EQ(GetControlProperty(form, SecondView, kFontSize), 0);
+  EXPECT_FALSE(GetControlProperty(form, SecondView, kOffline));
+  EXPECT_FALSE(GetControlProperty(form, SecondView, kSilent));
+  SetControlProperty(form, SecondView, kOffline, true);
+  SetControlProperty(form, SecondView, kSilent, true);
+  SetControlProperty(form, FirstView, kOffline, false);
+  EXPECT_TRUE(GetControlProperty(form, SecondView, kOffline));
+  EXPECT_TRUE(GetControlProperty(form, SecondView, kSilent));
+  EXPECT_FALSE(GetControlProperty(form, FirstView, kOffline));
+  EXPECT_EQ(test::Bytes(GetControlProperty(form, SecondView, kUrl)), "");
+  EXPECT_EQ(test::Bytes(GetControlProperty(form, SecondView, kStatusText)), "");
 }
 
 // The browser here passes ExecWB to its container while it has no document; the container
@@ -212,17 +214,17 @@ TEST_F(WebViewTest, AHiddenViewWithoutAnAddressMakesItsBrowserWhenShownOrGivenOn
   const Form& form = window.Load();
   EXPECT_FALSE(ViewOf(form, FirstView).HasBrowser());
   EXPECT_FALSE(ViewOf(form, SecondView).HasBrowser());
-  EXPECT_EQ(GetIntProperty(form, FirstView, kOffline), 1);
+  EXPECT_TRUE(GetControlProperty(form, FirstView, kOffline));
 
-  SetControlProperty(form, FirstView, kVisible, 1);
+  SetControlProperty(form, FirstView, kVisible, true);
   EXPECT_TRUE(ViewOf(form, FirstView).HasBrowser());
-  EXPECT_EQ(GetIntProperty(form, FirstView, kOffline), 1) << "as the browser reads it";
+  EXPECT_TRUE(GetControlProperty(form, FirstView, kOffline)) << "as the browser reads it";
   EXPECT_FALSE(ViewOf(form, SecondView).HasBrowser());
 
   SetControlProperty(form, SecondView, kUrl, Url("/a.htm").c_str());
   ASSERT_TRUE(Requested("/a.htm"));
   EXPECT_TRUE(ViewOf(form, SecondView).HasBrowser());
-  EXPECT_EQ(GetIntProperty(form, SecondView, kSilent), 1);
+  EXPECT_TRUE(GetControlProperty(form, SecondView, kSilent));
   SetContainerCommandObserver(nullptr);
   std::vector<std::string> made;
   for (const std::string& entry : EventLog()) {
@@ -252,7 +254,7 @@ TEST_F(WebViewTest, AnAboutToNavigateHandlerThatSaysFalseKeepsTheRequestFromTheS
       SetControlProperty(window.form, SecondView, kUrl, Url("/later.htm" + path).c_str());
       ASSERT_TRUE(Requested("/later.htm" + path));
       EXPECT_EQ(server.Requests(path), 0);
-      EXPECT_EQ(test::Bytes(GetTextProperty(window.form, FirstView, kUrl)), "");
+      EXPECT_EQ(test::Bytes(GetControlProperty(window.form, FirstView, kUrl)), "");
     }
   }
 }
@@ -426,8 +428,8 @@ TEST_F(WebViewTest, AViewWhoseBrowserCannotBeCreatedStaysAnEmptyHostAndItsWindow
   EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr);
   EXPECT_FALSE(ViewOf(form, FirstView).HasBrowser());
   SetControlProperty(form, FirstView, kUrl, Url("/b.htm").c_str());  // nothing to navigate with
-  EXPECT_EQ(GetIntProperty(form, FirstView, kFontSize), 2);
-  EXPECT_EQ(GetIntProperty(form, FirstView, kLeft), 10);
+  EXPECT_EQ(GetControlProperty(form, FirstView, kFontSize), 2);
+  EXPECT_EQ(GetControlProperty(form, FirstView, kLeft), 10);
   // A view made afterwards has its browser again; its request shows the empty one made none.
   ViewWindow later(Stored(2, false, false, Url("/later.htm")), Stored(2, false, false, ""));
   later.Load();

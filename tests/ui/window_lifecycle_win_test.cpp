@@ -154,7 +154,7 @@ constexpr Form kAnnouncing = Window("Announcing", {.created = Created, .destroye
                                                    .resized = Resized});
 void Created() {
   const bool controlExists = IsWindow(test::ControlWindow(kAnnouncing, 0));
-  const bool shown = GetIntProperty(kAnnouncing, kWindowItself, kVisible) != 0;
+  const bool shown = GetControlProperty(kAnnouncing, kVisible);
   EventLog().push_back(std::string("created") + (controlExists ? " with controls" : "") + (shown ? " shown" : ""));
 }
 
@@ -171,12 +171,12 @@ void DestroyAtOnce() {
 TEST_F(Lifecycle, CreatedComesBeforeTheFirstShowThenMovedAndResized) {
   ASSERT_TRUE(LoadWindow(kAnnouncing));
   EXPECT_EQ(EventLog(), (std::vector<std::string>{"created with controls", "moved", "resized"}));
-  EXPECT_EQ(GetIntProperty(kAnnouncing, kWindowItself, kVisible), 1);
+  EXPECT_TRUE(GetControlProperty(kAnnouncing, kVisible));
   EventLog().clear();
-  SetControlProperty(kAnnouncing, kWindowItself, kLeft, 200);
-  SetControlProperty(kAnnouncing, kWindowItself, kWidth, 300);
-  SetControlProperty(kAnnouncing, kWindowItself, kVisible, 0);
-  SetControlProperty(kAnnouncing, kWindowItself, kVisible, 1);
+  SetControlProperty(kAnnouncing, kLeft, 200);
+  SetControlProperty(kAnnouncing, kWidth, 300);
+  SetControlProperty(kAnnouncing, kVisible, false);
+  SetControlProperty(kAnnouncing, kVisible, true);
   EXPECT_EQ(EventLog(), (std::vector<std::string>{"moved", "resized"}));
   test::Unload(kAnnouncing);
 }
@@ -263,7 +263,7 @@ TEST_F(Lifecycle, AModalWindowHoldsTheOthersDisabledUntilItIsGone) {
   for (bool enabledBefore : {true, false}) {
     SCOPED_TRACE(enabledBefore);
     ASSERT_TRUE(LoadWindow(kOwner));
-    SetControlProperty(kOwner, kWindowItself, kDisabled, enabledBefore ? 0 : 1);
+    SetControlProperty(kOwner, kDisabled, !enabledBefore);
     g_inside = {};
     g_modalTimer = SetTimer(nullptr, 0, 100, LookAtModal);
     EXPECT_TRUE(LoadWindow(kModal, &kOwner, true));  // returns once the window is gone

@@ -3,7 +3,6 @@
 #include "app/forms/about_window.h"
 
 #include <array>
-#include <string_view>
 
 #include "app/forms/ad_pages.h"
 
@@ -53,10 +52,8 @@ constexpr std::array<ControlRecord, kAboutWindowControlCount> kControls{{
      .settings = {.textColour = kBlack}},
 }};
 
-static_assert(RowsInPlace<ControlRecord>(
-                  kControls, std::array<std::string_view, kAboutWindowControlCount>{
-                                 "ContactLabel", "SupportLabel", "LeftMask", "TopMask", "AboutAdView", "AboutText"}),
-              "a control row is not at the place of its AboutWindowControl enumerator");
+static_assert(RowsInPlace(kControls, kAboutWindowRows),
+              "a control row is not at the place or of the kind its list row gives");
 
 }  // namespace
 

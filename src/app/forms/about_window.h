@@ -10,16 +10,18 @@ namespace tamrivo {
 
 extern const Form AboutWindow;
 
-// The controls in form order: the first lies on top.
-enum AboutWindowControl : int32_t {
-  ContactLabel,  // 标签2
-  SupportLabel,  // 标签1
-  LeftMask,      // 图片框3
-  TopMask,       // 图片框1
-  AboutAdView,   // 超文本浏览框1
-  AboutText,     // 透明标签1
-  kAboutWindowControlCount
-};
+// The controls in form order, with their kinds: the first lies on top. As MainWindow's list
+// (main_window.h), it gives AboutWindowControl, kAboutWindowRows and a typed constant per
+// control.
+#define TAMRIVO_ABOUT_WINDOW_CONTROLS(ROW) \
+  ROW(ContactLabel, Label)           /* 标签2 */ \
+  ROW(SupportLabel, Label)           /* 标签1 */ \
+  ROW(LeftMask, PictureBox)          /* 图片框3 */ \
+  ROW(TopMask, PictureBox)           /* 图片框1 */ \
+  ROW(AboutAdView, WebView)          /* 超文本浏览框1 */ \
+  ROW(AboutText, TransparentLabel)   /* 透明标签1 */
+
+TAMRIVO_FORM_CONTROLS(AboutWindow, TAMRIVO_ABOUT_WINDOW_CONTROLS)
 
 // The texts, for the tests that read them back from the live window.
 extern const char kAboutText[];

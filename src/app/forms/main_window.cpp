@@ -8,6 +8,7 @@
 
 #include "app/handlers.h"
 #include "app/forms/ad_pages.h"
+#include "system/power.h"
 #include "system/resources.h"
 
 namespace tamrivo {
@@ -16,14 +17,13 @@ namespace {
 constexpr FontSpec kAboutButtonFont{.face = "宋体", .height = -12, .weight = 400, .charset = 134};
 constexpr FontSpec kRemainingFont{.face = "新宋体", .height = -14, .weight = 700, .charset = 134};
 
-// Item values of ActionCombo are the power actions: 1 shut down, 2 restart, 3 log off,
-// 4 stand by, 5 hibernate.
+// Item values of ActionCombo are the power actions' codes.
 constexpr std::array<ComboItem, 5> kActionItems{{
-    {"关机", 1},
-    {"重启", 2},
-    {"注销", 3},
-    {"休眠", 4},
-    {"冬眠", 5},
+    {"关机", kShutDown},
+    {"重启", kRestart},
+    {"注销", kLogOff},
+    {"休眠", kStandBy},
+    {"冬眠", kHibernate},
 }};
 // Seconds per unit.
 constexpr std::array<ComboItem, 3> kUnitItems{{
@@ -140,9 +140,9 @@ constexpr std::array<MenuItemRecord, kMainWindowMenuItemCount> kMenu{{
     {.caption = "关于(&A)", .name = "AboutItem", .level = 1, .selected = AboutRequested},
 }};
 
+static_assert(RowsInPlace(kControls, kMainWindowRows),
+              "a control row is not at the place or of the kind its list row gives");
 #define TAMRIVO_NAME(name) std::string_view(#name),
-static_assert(RowsInPlace<ControlRecord>(kControls, std::array{TAMRIVO_MAIN_WINDOW_CONTROLS(TAMRIVO_NAME)}),
-              "a control row is not at the place of its MainWindowControl enumerator");
 static_assert(RowsInPlace<MenuItemRecord>(kMenu, std::array{TAMRIVO_MAIN_WINDOW_MENU(TAMRIVO_NAME)}),
               "a menu row is not at the place of its MainWindowMenuItem enumerator");
 #undef TAMRIVO_NAME

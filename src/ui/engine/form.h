@@ -32,6 +32,58 @@ enum class ControlKind : uint8_t {
   PictureBox, TransparentLabel, WebView,
 };
 
+// A set of kinds, one bit per kind. The window itself has a bit of its own: it shares some
+// properties with the controls (window.h).
+using KindSet = uint32_t;
+constexpr KindSet KindBit(ControlKind kind) { return KindSet{1} << static_cast<unsigned>(kind); }
+template <ControlKind... kinds>
+inline constexpr KindSet kKindsOf = (KindSet{0} | ... | KindBit(kinds));
+inline constexpr KindSet kEveryKind = KindBit(ControlKind::WebView) * 2 - 1;
+inline constexpr KindSet kWindowItselfBit = KindSet{1} << 31;
+
+// A control of a form by its index, with the kinds it may have in its type, so that only the
+// properties of those kinds compile for it (window.h). A form's list gives each control as one
+// of these with its own kind (FormControl below); it converts to a Control of more kinds, never
+// of fewer or others.
+template <ControlKind... kinds>
+class Control {
+ public:
+  static constexpr KindSet kKinds = kKindsOf<kinds...>;
+
+  template <ControlKind... others>
+    requires((kKindsOf<others...> & ~kKindsOf<kinds...>) == 0)
+  constexpr Control(Control<others...> other) : index_(other.index()) {}
+
+  constexpr int32_t index() const { return index_; }
+  friend constexpr bool operator==(const Control&, const Control&) = default;
+
+ protected:
+  constexpr explicit Control(int32_t index) : index_(index) {}
+
+ private:
+  int32_t index_;
+};
+
+using EditBoxControl = Control<ControlKind::EditBox>;
+using ComboBoxControl = Control<ControlKind::ComboBox>;
+using TimerControl = Control<ControlKind::Timer>;
+using RadioButtonControl = Control<ControlKind::RadioButton>;
+using CheckableControl = Control<ControlKind::CheckBox, ControlKind::RadioButton>;
+using AnyControl =
+    Control<ControlKind::EditBox, ControlKind::ComboBox, ControlKind::PushButton, ControlKind::CheckBox,
+            ControlKind::RadioButton, ControlKind::Label, ControlKind::GroupBox, ControlKind::Spinner,
+            ControlKind::Timer, ControlKind::PictureBox, ControlKind::TransparentLabel, ControlKind::WebView>;
+static_assert(AnyControl::kKinds == kEveryKind, "AnyControl names every kind");
+
+// A control named in a form's control list: its kind, and the index type of the list, to which
+// it converts, for code that holds controls as numbers (arrays by control, loops, Win32 ids).
+template <typename Index, ControlKind kind>
+class FormControl : public Control<kind> {
+ public:
+  constexpr explicit FormControl(Index index) : Control<kind>(index) {}
+  constexpr operator Index() const { return static_cast<Index>(this->index()); }
+};
+
 // A font of its own; controls without one use the system's default GUI font.
 struct FontSpec {
   const char* face;     // GBK
@@ -175,6 +227,37 @@ constexpr bool RowsInPlace(std::span<const Row> rows, const std::array<std::stri
   if (rows.size() != N) return false;
   for (std::size_t i = 0; i < N; ++i) {
     if (std::string_view(rows[i].name) != names[i]) return false;
+  }
+  return true;
+}
+
+// A form's control list: an X-macro of ROW(name, kind) rows in form order, the kind being a
+// ControlKind enumerator. TAMRIVO_FORM_CONTROLS(Form, LIST) makes of it, for the form Form:
+// - enum FormControl, the controls' indices (nameIndex), and kFormControlCount, for code that
+//   holds controls as numbers;
+// - kFormRows, the rows, which the form's records are checked against when it compiles
+//   (RowsInPlace below), so that each control's kind is its record's;
+// - one FormControl constant per control under the control's own name.
+struct ControlListRow {
+  std::string_view name;
+  ControlKind kind;
+};
+#define TAMRIVO_CONTROL_INDEX(name, kind) name##Index,
+#define TAMRIVO_CONTROL_ROW(name, kind) ::tamrivo::ControlListRow{#name, ::tamrivo::ControlKind::kind},
+#define TAMRIVO_CONTROL_CONSTANT(name, kind) \
+  inline constexpr ::tamrivo::FormControl<decltype(name##Index), ::tamrivo::ControlKind::kind> name{name##Index};
+#define TAMRIVO_FORM_CONTROLS(Form, LIST)                                                         \
+  enum Form##Control : int32_t { LIST(TAMRIVO_CONTROL_INDEX) k##Form##ControlCount };              \
+  inline constexpr std::array<::tamrivo::ControlListRow, k##Form##ControlCount> k##Form##Rows{{    \
+      LIST(TAMRIVO_CONTROL_ROW)}};                                                                \
+  LIST(TAMRIVO_CONTROL_CONSTANT)
+
+// True when the records are the list's rows, in order: the same names and kinds.
+template <std::size_t N>
+constexpr bool RowsInPlace(std::span<const ControlRecord> rows, const std::array<ControlListRow, N>& list) {
+  if (rows.size() != N) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (std::string_view(rows[i].name) != list[i].name || rows[i].kind != list[i].kind) return false;
   }
   return true;
 }

@@ -1,5 +1,5 @@
-// The numbered properties of windows and controls: reads give the live state, writes change
-// it; an edit box's text write raises its text-changed event, a timer's period write starts
+// The properties of windows and controls by number, under the typed access of window.h: reads
+// give the live state, writes change it; an edit box's text write raises its text-changed event, a timer's period write starts
 // or stops it.
 #include <windows.h>
 
@@ -42,9 +42,9 @@ void RequireNative(const ControlInstance& control) {
 // The numbered property that holds texts of the kind.
 int32_t TextPropertyOf(ControlKind kind) {
   switch (KindTraits(kind).text) {
-    case TextProperty::Content: return kText;
-    case TextProperty::ButtonCaption: return kButtonCaption;
-    case TextProperty::Caption: return kCaption;
+    case TextProperty::Content: return kText.number;
+    case TextProperty::ButtonCaption: return kButtonCaption.number;
+    case TextProperty::Caption: return kCaption.number;
     case TextProperty::None: break;
   }
   return -1;
@@ -66,9 +66,9 @@ RECT PlaceOf(HWND hwnd) {
 int32_t ReadPlace(HWND hwnd, int32_t property) {
   const RECT rect = PlaceOf(hwnd);
   switch (property) {
-    case kLeft: return rect.left;
-    case kTop: return rect.top;
-    case kWidth: return rect.right - rect.left;
+    case kLeft.number: return rect.left;
+    case kTop.number: return rect.top;
+    case kWidth.number: return rect.right - rect.left;
     default: return rect.bottom - rect.top;
   }
 }
@@ -78,15 +78,15 @@ void WritePlace(HWND hwnd, int32_t property, int32_t value) {
   int x = rect.left, y = rect.top, width = rect.right - rect.left, height = rect.bottom - rect.top;
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   switch (property) {
-    case kLeft: x = value; flags |= SWP_NOSIZE; break;
-    case kTop: y = value; flags |= SWP_NOSIZE; break;
-    case kWidth: width = value; flags |= SWP_NOMOVE; break;
+    case kLeft.number: x = value; flags |= SWP_NOSIZE; break;
+    case kTop.number: y = value; flags |= SWP_NOSIZE; break;
+    case kWidth.number: width = value; flags |= SWP_NOMOVE; break;
     default: height = value; flags |= SWP_NOMOVE; break;
   }
   SetWindowPos(hwnd, nullptr, x, y, width, height, flags);
 }
 
-bool IsPlace(int32_t property) { return property >= kLeft && property <= kHeight; }
+bool IsPlace(int32_t property) { return property >= kLeft.number && property <= kHeight.number; }
 
 OwnedText DecimalText(int32_t value) {
   char digits[16];
@@ -123,9 +123,9 @@ void ShowWindowAsProperty(WindowInstance& window, bool visible) {
 PropertyValue ReadWindowProperty(WindowInstance& window, int32_t property) {
   if (IsPlace(property)) return ReadPlace(window.hwnd, property);
   switch (property) {
-    case kVisible: return int32_t{IsWindowVisible(window.hwnd) ? 1 : 0};
-    case kDisabled: return int32_t{IsWindowEnabled(window.hwnd) ? 0 : 1};
-    case kText: return TextOf(window.hwnd);
+    case kVisible.number: return int32_t{IsWindowVisible(window.hwnd) ? 1 : 0};
+    case kDisabled.number: return int32_t{IsWindowEnabled(window.hwnd) ? 0 : 1};
+    case kText.number: return TextOf(window.hwnd);
     default: return int32_t{0};
   }
 }
@@ -138,13 +138,13 @@ void WriteWindowProperty(WindowInstance& window, int32_t property, const Propert
     return;
   }
   switch (property) {
-    case kVisible:
+    case kVisible.number:
       if (number) ShowWindowAsProperty(window, *number != 0);
       break;
-    case kDisabled:
+    case kDisabled.number:
       if (number) EnableWindow(window.hwnd, *number == 0);
       break;
-    case kText:
+    case kText.number:
       SetWindowTextW(window.hwnd, WideFromGbk(text ? text->get() : DecimalText(*number).get()).c_str());
       break;
     default:
@@ -154,7 +154,7 @@ void WriteWindowProperty(WindowInstance& window, int32_t property, const Propert
 
 PropertyValue ReadControlProperty(WindowInstance& window, int32_t index, int32_t property) {
   ControlInstance& control = ExistingControl(window, index);
-  if (property == kTag) return OwnedText::Copy(control.tag.view());
+  if (property == kTag.number) return OwnedText::Copy(control.tag.view());
   RequireNative(control);
   const ControlKind kind = control.kind();
   const ControlKindTraits& traits = KindTraits(kind);
@@ -165,28 +165,28 @@ PropertyValue ReadControlProperty(WindowInstance& window, int32_t index, int32_t
     }
     return ReadPlace(control.hwnd, property);
   }
-  if (kind == ControlKind::WebView && property >= kFontSize) {
+  if (kind == ControlKind::WebView && property >= kFontSize.number) {
     return control.webView ? control.webView->Read(property) : PropertyValue(int32_t{0});
   }
   switch (property) {
-    case kVisible:
+    case kVisible.number:
       if (!HasPlace(kind)) return int32_t{control.visible && IsWindowVisible(window.hwnd) ? 1 : 0};
       return int32_t{IsWindowVisible(control.hwnd) ? 1 : 0};
-    case kDisabled:
+    case kDisabled.number:
       if (!HasPlace(kind)) return int32_t{control.disabled ? 1 : 0};
       return int32_t{IsWindowEnabled(control.hwnd) ? 0 : 1};
-    case kText:  // also kPeriod
-    case kButtonCaption:
-    case kCaption:
+    case kText.number:  // the same number as a timer's period
+    case kButtonCaption.number:
+    case kCaption.number:
       if (property == TextPropertyOf(kind)) return TextOf(control.hwnd);
-      if (property == kPeriod && traits.period) return control.period;
+      if (property == kPeriod.number && traits.period) return control.period;
       break;
-    case kChecked:
+    case kChecked.number:
       if (traits.checkable) {
         return int32_t{SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0};
       }
       break;
-    case kSelection:
+    case kSelection.number:
       if (traits.selection) {
         return static_cast<int32_t>(SendMessageW(control.hwnd, CB_GETCURSEL, 0, 0));  // CB_ERR is -1
       }
@@ -201,7 +201,7 @@ void WriteControlProperty(WindowInstance& window, int32_t index, int32_t propert
   ControlInstance& control = ExistingControl(window, index);
   const int32_t* number = std::get_if<int32_t>(&value);
   const OwnedText* text = std::get_if<OwnedText>(&value);
-  if (property == kTag) {
+  if (property == kTag.number) {
     control.tag = text ? OwnedText::Copy(text->view()) : DecimalText(*number);
     return;
   }
@@ -221,25 +221,25 @@ void WriteControlProperty(WindowInstance& window, int32_t index, int32_t propert
     }
     return;
   }
-  if (kind == ControlKind::WebView && property >= kFontSize) {
+  if (kind == ControlKind::WebView && property >= kFontSize.number) {
     if (control.webView) control.webView->Write(property, value);
     return;
   }
   switch (property) {
-    case kVisible:
+    case kVisible.number:
       if (!number) return;
       control.visible = *number != 0;
       if (HasPlace(kind)) ShowWindow(control.hwnd, control.visible ? SW_SHOWNA : SW_HIDE);
       return;
-    case kDisabled:
+    case kDisabled.number:
       if (!number) return;
       control.disabled = *number != 0;
       if (HasPlace(kind)) EnableWindow(control.hwnd, !control.disabled);
       return;
-    case kText:  // also kPeriod
-    case kButtonCaption:
-    case kCaption:
-      if (property == kPeriod && traits.period) {
+    case kText.number:  // the same number as a timer's period
+    case kButtonCaption.number:
+    case kCaption.number:
+      if (property == kPeriod.number && traits.period) {
         if (number) SetTimerPeriod(window, index, *number);
       } else if (property != TextPropertyOf(kind)) {
         return;
@@ -249,13 +249,13 @@ void WriteControlProperty(WindowInstance& window, int32_t index, int32_t propert
         SetWindowTextW(control.hwnd, WideFromGbk(asText().get()).c_str());
       }
       return;
-    case kChecked:
+    case kChecked.number:
       // The state only: no event, and the other radio buttons keep theirs.
       if (traits.checkable && number) {
         SendMessageW(control.hwnd, BM_SETCHECK, *number ? BST_CHECKED : BST_UNCHECKED, 0);
       }
       return;
-    case kSelection:
+    case kSelection.number:
       if (traits.selection && number) {
         const auto count = static_cast<int32_t>(SendMessageW(control.hwnd, CB_GETCOUNT, 0, 0));
         const int32_t selected = std::clamp(*number, -1, std::max(count - 1, -1));
@@ -278,30 +278,30 @@ void SetProperty(const Form& window, int32_t control, int32_t property, const Pr
 
 }  // namespace
 
-PropertyValue GetControlProperty(const Form& window, int32_t control, int32_t property) {
+PropertyValue GetNumberedProperty(const Form& window, int32_t control, int32_t property) {
   WindowInstance& instance = LoadedInstance(window);
   if (control == kWindowItself) return ReadWindowProperty(instance, property);
   return ReadControlProperty(instance, control, property);
 }
 
-void SetControlProperty(const Form& window, int32_t control, int32_t property, int32_t value) {
+void SetNumberedProperty(const Form& window, int32_t control, int32_t property, int32_t value) {
   SetProperty(window, control, property, PropertyValue(value));
 }
 
-void SetControlProperty(const Form& window, int32_t control, int32_t property, const char* text) {
+void SetNumberedProperty(const Form& window, int32_t control, int32_t property, const char* text) {
   SetProperty(window, control, property, PropertyValue(OwnedText::Copy(text ? text : "")));
 }
 
-OwnedText GetTextProperty(const Form& window, int32_t control, int32_t property) {
-  PropertyValue value = GetControlProperty(window, control, property);
+OwnedText GetNumberedText(const Form& window, int32_t control, int32_t property) {
+  PropertyValue value = GetNumberedProperty(window, control, property);
   if (auto* text = std::get_if<OwnedText>(&value)) return std::move(*text);
   return DecimalText(std::get<int32_t>(value));
 }
 
-int32_t GetIntProperty(const Form& window, int32_t control, int32_t property) {
-  PropertyValue value = GetControlProperty(window, control, property);
+int32_t GetNumberedInt(const Form& window, int32_t control, int32_t property) {
+  PropertyValue value = GetNumberedProperty(window, control, property);
   if (auto* number = std::get_if<int32_t>(&value)) return *number;
-  return 0;  // a text property: callers read those with GetTextProperty
+  return 0;  // a text property: callers read those with GetNumberedText
 }
 
 }  // namespace tamrivo

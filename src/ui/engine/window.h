@@ -4,6 +4,7 @@
 // synchronously. No Win32 types here.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -15,38 +16,107 @@ namespace tamrivo {
 
 inline constexpr int32_t kWindowItself = -1;
 
-// Numbered properties. 0..6 are shared by every kind with a place; the others by kind.
-enum : int32_t {
-  kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5, kDisabled = 6,
-  kText = 8,           // edit box text, window title
-  kPeriod = 8,         // timer, milliseconds
-  kButtonCaption = 10, // push button
-  kCaption = 11,       // radio button, check box
-  kChecked = 18,       // radio button, check box
-  kSelection = 19,     // combo box: selected index, -1 for none
-};
-// A web view's own properties, in their index order.
-enum : int32_t {
-  kFontSize = 8,       // 0 to 4; applied clamped
-  kOffline = 9,        // bool
-  kSilent = 10,        // bool
-  kUrl = 11,           // text: writing navigates
-  kStatusText = 12,    // text, read only
-  kPageCaption = 13,   // text, read only: the title of the current page
+// A property of windows and controls: the type of its value (int32_t, bool or OwnedText), the
+// kinds that have it (and kWindowItselfBit when the window has it too), whether it can be
+// written, and its number.
+template <typename Value, KindSet kinds, bool writable = true>
+struct Property {
+  int32_t number;
 };
 
+// Shared by every kind; place, size, visible and disabled by the window too.
+inline constexpr Property<int32_t, kEveryKind | kWindowItselfBit> kLeft{0}, kTop{1}, kWidth{2}, kHeight{3};
+inline constexpr Property<OwnedText, kEveryKind> kTag{4};
+inline constexpr Property<bool, kEveryKind | kWindowItselfBit> kVisible{5}, kDisabled{6};
+// By kind. The numbers of different kinds overlap; the types keep them apart.
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::EditBox> | kWindowItselfBit> kText{8};  // or title
+inline constexpr Property<int32_t, kKindsOf<ControlKind::Timer>> kPeriod{8};  // milliseconds, 0 stopped
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::PushButton>> kButtonCaption{10};
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton>> kCaption{11};
+inline constexpr Property<bool, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton>> kChecked{18};
+inline constexpr Property<int32_t, kKindsOf<ControlKind::ComboBox>> kSelection{19};  // the item, -1 none
+// A web view's own, in their index order.
+inline constexpr Property<int32_t, kKindsOf<ControlKind::WebView>> kFontSize{8};  // 0 to 4; applied clamped
+inline constexpr Property<bool, kKindsOf<ControlKind::WebView>> kOffline{9}, kSilent{10};
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::WebView>> kUrl{11};  // writing navigates
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::WebView>, false> kStatusText{12};
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::WebView>, false> kPageCaption{13};  // page title
+
+// Whether a control of the kinds `control` may be given the property of the kinds `property`:
+// every kind it may have must have the property.
+template <KindSet control, KindSet property>
+concept HasProperty = (control & ~property) == 0;
+
+// The value a property of type Value is written with: the same type, or GBK text for a text.
+template <typename Given, typename Value>
+concept PropertyInput = (std::same_as<Value, OwnedText> && std::convertible_to<Given, const char*>) ||
+                        (!std::same_as<Value, OwnedText> && std::same_as<Given, Value>);
+
+// Numbered access, without the checks of the typed operations below, which it serves. For code
+// that has a control or a property only as a number when it runs: tests that walk a form's
+// records or probe what the layer does with numbers it does not expect. A property the kind
+// does not have reads as 0 and its write does nothing.
 // Integers and bools (0 or 1) as int32_t, texts as OwnedText.
 using PropertyValue = std::variant<int32_t, OwnedText>;
+PropertyValue GetNumberedProperty(const Form& window, int32_t control, int32_t property);
+void SetNumberedProperty(const Form& window, int32_t control, int32_t property, int32_t value);
+void SetNumberedProperty(const Form& window, int32_t control, int32_t property, const char* text);
+// The two shapes of a numbered read: a text (new OwnedText) and an integer. An integer property
+// read as text gives its decimal text; a text property read as an integer 0. Likewise a number
+// written to a text property is written as its decimal text.
+OwnedText GetNumberedText(const Form& window, int32_t control, int32_t property);
+int32_t GetNumberedInt(const Form& window, int32_t control, int32_t property);
 
-PropertyValue GetControlProperty(const Form& window, int32_t control, int32_t property);
-void SetControlProperty(const Form& window, int32_t control, int32_t property, int32_t value);
-void SetControlProperty(const Form& window, int32_t control, int32_t property, const char* text);
+namespace property_detail {
+template <typename Value>
+Value Read(const Form& window, int32_t control, int32_t property) {
+  if constexpr (std::same_as<Value, OwnedText>) {
+    return GetNumberedText(window, control, property);
+  } else if constexpr (std::same_as<Value, bool>) {
+    return GetNumberedInt(window, control, property) != 0;
+  } else {
+    return GetNumberedInt(window, control, property);
+  }
+}
 
-// The two shapes the handlers read, for brevity: a text (new OwnedText) and an integer. An
-// integer property read as text gives its decimal text; a text property read as an integer 0.
-// Likewise a number written to a text property is written as its decimal text.
-OwnedText GetTextProperty(const Form& window, int32_t control, int32_t property);
-int32_t GetIntProperty(const Form& window, int32_t control, int32_t property);
+template <typename Value, typename Given>
+void Write(const Form& window, int32_t control, int32_t property, Given value) {
+  if constexpr (std::same_as<Value, OwnedText>) {
+    SetNumberedProperty(window, control, property, static_cast<const char*>(value));
+  } else {
+    SetNumberedProperty(window, control, property, static_cast<int32_t>(value));
+  }
+}
+}  // namespace property_detail
+
+// A control's property, read and written with the value's own type. Only the properties of
+// the control's kinds compile; a text reads as a new OwnedText and is written as GBK text.
+template <typename Value, KindSet kinds, bool writable, ControlKind... controlKinds>
+  requires HasProperty<Control<controlKinds...>::kKinds, kinds>
+Value GetControlProperty(const Form& window, Control<controlKinds...> control,
+                         Property<Value, kinds, writable> property) {
+  return property_detail::Read<Value>(window, control.index(), property.number);
+}
+
+template <typename Value, KindSet kinds, PropertyInput<Value> Given, ControlKind... controlKinds>
+  requires HasProperty<Control<controlKinds...>::kKinds, kinds>
+void SetControlProperty(const Form& window, Control<controlKinds...> control,
+                        Property<Value, kinds, true> property, Given value) {
+  property_detail::Write<Value>(window, control.index(), property.number, value);
+}
+
+// The same for the window itself.
+template <typename Value, KindSet kinds, bool writable>
+  requires HasProperty<kWindowItselfBit, kinds>
+Value GetControlProperty(const Form& window, Property<Value, kinds, writable> property) {
+  return property_detail::Read<Value>(window, kWindowItself, property.number);
+}
+
+template <typename Value, KindSet kinds, PropertyInput<Value> Given>
+  requires HasProperty<kWindowItselfBit, kinds>
+void SetControlProperty(const Form& window, Property<Value, kinds, true> property, Given value) {
+  property_detail::Write<Value>(window, kWindowItself, property.number, value);
+}
 
 // Creates the window from its form (or brings an existing one to the front). A modal load
 // returns when the window has been destroyed. owner: a loaded form, or null.
@@ -58,8 +128,14 @@ void RequestDestroy(const Form& window);
 // The item value of a combo box item; -1 for an index outside the items.
 int32_t ComboItemValue(const Form& window, int32_t control, int32_t index);
 
-// A message box: default title "信息：", task-modal unless 4096 is given. Returns OK 0,
-// Cancel 1, Abort 2, Retry 3, Ignore 4, Yes 5, No 6.
+// A message box: default title "信息：", task-modal unless kSystemModal is given. The flags
+// add up the platform's: the buttons (0 OK alone), an icon, the default button, modality.
+// Returns OK 0, Cancel 1, Abort 2, Retry 3, Ignore 4, Yes 5, No 6.
+enum MessageFlag : int32_t {
+  kWarningIcon = 48,
+  kInformationIcon = 64,
+  kSystemModal = 4096,
+};
 int32_t ShowMessage(const char* text, int32_t flags = 0, const char* title = nullptr);
 
 struct EventResult {

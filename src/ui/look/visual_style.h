@@ -7,10 +7,16 @@
 
 namespace tamrivo {
 
-// 1 blue, 2 olive green, 3 silver: takes over every window of the calling thread now and
-// every one it creates later, and returns true. Any other value gives every window back its
-// own look and returns whether the creation hook could be removed (false when the look was
-// not on).
+// The colour sets of the look, by number.
+enum ColourSetNumber : int32_t {
+  kBlueColourSet = 1,
+  kOliveGreenColourSet = 2,
+  kSilverColourSet = 3,
+};
+
+// A colour set takes over every window of the calling thread now and every one it creates
+// later, and returns true. Any other value gives every window back its own look and returns
+// whether the creation hook could be removed (false when the look was not on).
 bool SetVisualStyle(int32_t scheme);
 
 }  // namespace tamrivo

@@ -52,10 +52,10 @@ void DeleteFromShell(HWND window) {
 // The tray event type of a mouse notification from the shell; 0 for those that raise none.
 int32_t TrayEventType(UINT notification) {
   switch (notification) {
-    case WM_LBUTTONUP: return 1;
-    case WM_LBUTTONDBLCLK: return 2;
+    case WM_LBUTTONUP: return kTrayClick;
+    case WM_LBUTTONDBLCLK: return kTrayDoubleClick;
     case WM_RBUTTONUP:
-    case WM_CONTEXTMENU: return 3;
+    case WM_CONTEXTMENU: return kTrayMenuRequest;
     default: return 0;
   }
 }

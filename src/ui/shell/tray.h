@@ -10,6 +10,14 @@
 
 namespace tamrivo {
 
+// The argument of a window's tray event: what the mouse (or the keyboard) did on the icon.
+// A double click gives kTrayClick, kTrayDoubleClick, then kTrayClick again.
+enum : int32_t {
+  kTrayClick = 1,        // left button released
+  kTrayDoubleClick = 2,  // left button double-clicked
+  kTrayMenuRequest = 3,  // right button released, or the context-menu key
+};
+
 // The shell names a window's icon by the window and this identifier, and reports mouse
 // actions on it with this message (WM_APP + 100).
 inline constexpr uint32_t kTrayIconId = 100;

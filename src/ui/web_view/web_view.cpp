@@ -102,27 +102,27 @@ void WebView::NavigationEnded() { pendingUrl_ = OwnedText(); }
 PropertyValue WebView::Read(int32_t property) {
   IWebBrowser2* browser = HasBrowser() ? site_->Browser() : nullptr;
   switch (property) {
-    case kFontSize:
+    case kFontSize.number:
       return fontSize_;
-    case kOffline: {
+    case kOffline.number: {
       VARIANT_BOOL value = offline_ ? VARIANT_TRUE : VARIANT_FALSE;
       if (browser) browser->get_Offline(&value);
       return int32_t{value != VARIANT_FALSE ? 1 : 0};
     }
-    case kSilent: {
+    case kSilent.number: {
       VARIANT_BOOL value = silent_ ? VARIANT_TRUE : VARIANT_FALSE;
       if (browser) browser->get_Silent(&value);
       return int32_t{value != VARIANT_FALSE ? 1 : 0};
     }
-    case kUrl: {
+    case kUrl.number: {
       if (!pendingUrl_.is_null() || !browser) return OwnedText::Copy(pendingUrl_.view());
       Bstr location;
       if (FAILED(browser->get_LocationURL(location.put()))) return OwnedText();
       return location.Gbk();
     }
-    case kStatusText:
+    case kStatusText.number:
       return OwnedText::Copy(statusText_.view());
-    case kPageCaption: {
+    case kPageCaption.number: {
       Bstr title;
       if (!browser || FAILED(browser->get_LocationName(title.put()))) return OwnedText();
       return title.Gbk();
@@ -136,22 +136,22 @@ void WebView::Write(int32_t property, const PropertyValue& value) {
   const int32_t* number = std::get_if<int32_t>(&value);
   IWebBrowser2* browser = HasBrowser() ? site_->Browser() : nullptr;
   switch (property) {
-    case kFontSize:
+    case kFontSize.number:
       if (!number) return;
       fontSize_ = *number;
       ApplyTextSize();
       return;
-    case kOffline:
+    case kOffline.number:
       if (!number) return;
       offline_ = *number != 0;
       if (browser) browser->put_Offline(offline_ ? VARIANT_TRUE : VARIANT_FALSE);
       return;
-    case kSilent:
+    case kSilent.number:
       if (!number) return;
       silent_ = *number != 0;
       if (browser) browser->put_Silent(silent_ ? VARIANT_TRUE : VARIANT_FALSE);
       return;
-    case kUrl:
+    case kUrl.number:
       if (const OwnedText* text = std::get_if<OwnedText>(&value)) Navigate(text->view());
       return;
     default:
