@@ -1,14 +1,23 @@
-// The program's own event handlers, bound to MainWindow's events by its form.
+// The program's own event handlers, bound to the windows' events by their forms.
 #pragma once
 
 #include <cstdint>
 
 namespace tamrivo {
 
-// Countdown and at-time schedules.
+// Countdown and at-time schedules. A resume from stand-by or hibernation and a change of the
+// clock make them look at once.
 void StartStopClicked();
 void CountdownTick();
 void AtTimeTick();
+void ComputerResumed();
+void ClockChanged();
+
+// The last warning: its two buttons act on the schedule it speaks for; a close request is
+// refused.
+void CancelClicked();
+void PostponeClicked();
+bool WarningCloseRequested();
 
 // Input field rules.
 void CountEditChanged();

@@ -1,25 +1,38 @@
-// The schedule state shared by StartStopClicked, CountdownTick and AtTimeTick (declared in
-// handlers.h), and the number conversion they use.
+// The schedule state shared by the schedule handlers (declared in handlers.h: the start and
+// stop press, the two timers' ticks, resume and clock change, the last warning's buttons), and
+// the number conversion they use.
 #pragma once
 
 #include <cstdint>
 
+#include "services/datetime.h"
+#include "services/schedule_run.h"
+
 namespace tamrivo {
 
-// The eight process-wide integers of the two schedules. All are 0 when the process starts and
-// only the three schedule handlers change them. A mode runs exactly while its timer's period is
-// not 0; there is no running flag here.
+// The process-wide state of the two schedules. All is 0 when the process starts and only the
+// schedule handlers change it. A mode runs exactly while its timer's period is not 0; there
+// is no running flag here.
 struct ScheduleState {
   int32_t CountdownTarget = 0;   // seconds that countdown mode runs
-  int32_t CountdownElapsed = 0;  // ticks of CountdownTimer since its start that did not fire
-  int32_t AtTimeTarget = 0;      // seconds from the press to the chosen clock time
-  int32_t AtTimeElapsed = 0;     // ticks of AtTimeTimer since its start that did not fire
+  int32_t CountdownElapsed = 0;  // seconds counted since its start, by ticks and by the clock
+  // Seconds from the start of at-time mode to the chosen clock time; before the start, from
+  // the press.
+  int32_t AtTimeTarget = 0;
+  int32_t AtTimeElapsed = 0;     // seconds counted since its start, by ticks and by the clock
   // The last remaining time shown, by either mode, and its hours, minutes (0..59) and
   // seconds (0..59).
   int32_t RemainingTotal = 0;
   int32_t RemainingHours = 0;
   int32_t RemainingMinutes = 0;
   int32_t RemainingSeconds = 0;
+
+  // Each running mode on the schedule clock, and whether the last warning speaks for it.
+  ScheduleRun CountdownRun;
+  ScheduleRun AtTimeRun;
+  // The moment of the local clock that at-time mode aims at; a change of the clock aims at it
+  // afresh.
+  DateTime AtTimeMoment;
 
   friend bool operator==(const ScheduleState&, const ScheduleState&) = default;
 };

@@ -5,6 +5,7 @@
 #include "app/scheduler.h"
 #include "services/datetime.h"
 #include "system/power_calls.h"
+#include "system/schedule_clock.h"
 #include "ui/engine/message_loop.h"
 #include "ui/engine/window.h"
 #include "ui_support.h"
@@ -45,6 +46,11 @@ BOOL WINAPI RecordPowerState(BOOL suspend, BOOL force) {
 void ReadTestClock(DateTimeFields* now) { *now = g_now; }
 uint32_t NoUptime() { return 0; }
 
+// Far from 0, as a computer's uptime is: nothing may take the start for the zero point.
+constexpr uint64_t kScheduleClockStart = 123456789;
+uint64_t g_scheduleMilliseconds = kScheduleClockStart;
+uint64_t ReadTestScheduleClock() { return g_scheduleMilliseconds; }
+
 }  // namespace
 
 void InstallRecordingPowerCalls() {
@@ -67,6 +73,12 @@ void SetClock(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t mi
   g_now = {.year = year, .month = month, .day = day, .hour = hour, .minute = minute,
            .second = second};
 }
+
+void MoveScheduleClock(int64_t milliseconds) {
+  g_scheduleMilliseconds += static_cast<uint64_t>(milliseconds);
+}
+
+void UseSystemScheduleClock() { SetScheduleClock({nullptr}); }
 
 double MonotonicSeconds() {
   LARGE_INTEGER frequency, now;
@@ -94,6 +106,8 @@ bool PumpMessagesUntil(const std::function<bool()>& done, double limitSeconds) {
 void MainWindowTest::SetUp() {
   SetLocalClock({ReadTestClock, NoUptime});
   SetClock(2011, 2, 25, 10, 0, 0);
+  g_scheduleMilliseconds = kScheduleClockStart;
+  SetScheduleClock({ReadTestScheduleClock});
   ResetScheduleState();
   g_requests.clear();
   ASSERT_TRUE(LoadWindow(MainWindow));

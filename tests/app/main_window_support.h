@@ -37,12 +37,17 @@ double MonotonicSeconds();
 void SetClock(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
               int32_t second);
 
+// The schedule clock every MainWindowTest sees: it stands still until the test moves it on
+// (milliseconds); a test of real timers puts the system's own back.
+void MoveScheduleClock(int64_t milliseconds);
+void UseSystemScheduleClock();
+
 // Dispatches the thread's messages until the predicate holds or the time is up; true when it
 // held. Real timers tick only while messages are dispatched.
 bool PumpMessagesUntil(const std::function<bool()>& done, double limitSeconds);
 
-// A fresh MainWindow for each test, with the schedule state and the power record cleared and
-// the clock at 2011-02-25 10:00:00.
+// A fresh MainWindow for each test, with the schedule state and the power record cleared, the
+// clock at 2011-02-25 10:00:00 and the schedule clock standing still.
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;

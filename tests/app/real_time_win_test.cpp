@@ -11,7 +11,13 @@
 namespace tamrivo::test {
 namespace {
 
-using RealTimeTest = MainWindowTest;
+class RealTimeTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    UseSystemScheduleClock();
+  }
+};
 
 // Ticks of a thread timer of the test's own.
 int g_referenceTicks = 0;

@@ -168,6 +168,8 @@ extern constexpr Form MainWindow{
         .created = MainWindowCreated,
         .closeRequest = CloseRequested,
         .trayEvent = TrayNotified,
+        .resumed = ComputerResumed,
+        .timeChanged = ClockChanged,
     },
     .controls = kControls,
     .menu = kMenu,

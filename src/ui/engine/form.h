@@ -161,6 +161,8 @@ enum : int32_t {
 enum : int32_t {
   kCreated = 0, kCloseRequest = 1, kDestroyEvent = 2, kMoved = 3, kResized = 4,
   kActivated = 5, kDeactivated = 6, kFirstActivation = 8, kTrayEvent = 9, kShown = 10, kHidden = 11,
+  kResumed = 12,      // the computer has resumed from stand-by or hibernation
+  kTimeChanged = 13,  // the system clock or the time zone has been changed
 };
 
 inline constexpr int32_t kNoParent = -1;  // the control's parent is the window itself
@@ -190,7 +192,9 @@ struct MenuItemRecord {
   Handler selected = {};
 };
 
-enum class Placement : uint8_t { Stored, Centred };
+// Where the window first shows: its stored place, centred on the screen, or in the bottom
+// right corner of the work area, by the notification area.
+enum class Placement : uint8_t { Stored, Centred, BottomRight };
 
 struct WindowEvents {
   Handler created;
@@ -199,6 +203,8 @@ struct WindowEvents {
   Handler destroyed;
   Handler moved;
   Handler resized;
+  Handler resumed;
+  Handler timeChanged;
 };
 
 struct Form {
@@ -212,6 +218,12 @@ struct Form {
   bool inTaskbar;
   bool escCloses;
   bool enterMovesFocus;
+  // Stays above every window that is not itself always on top.
+  bool alwaysOnTop = false;
+  // False: showing it leaves the active window active, and the focus where the user types.
+  bool activatesWhenShown = true;
+  // False: the caption has neither close box nor system menu.
+  bool closeBox = true;
   // The bytes of the window's .ico file, which the program carries as a resource; null for the
   // program file's own icon.
   std::span<const uint8_t> (*icon)() = nullptr;

@@ -112,7 +112,9 @@ void ShowWindowAsProperty(WindowInstance& window, bool visible) {
     ShowWindow(window.hwnd, SW_HIDE);
   } else if (window.firstShowPending) {
     window.firstShowPending = false;
-    ShowWindow(window.hwnd, SW_SHOWNORMAL);
+    ShowWindow(window.hwnd, FirstShowCommand(*window.form));
+  } else if (!window.form->activatesWhenShown) {
+    ShowWindow(window.hwnd, SW_SHOWNA);
   } else {
     // In its current place and size; a minimised window stays minimised.
     ShowWindow(window.hwnd, SW_SHOW);

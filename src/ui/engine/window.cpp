@@ -20,6 +20,8 @@ const Handler* BoundHandler(const Form& window, int32_t control, int32_t event) 
       case kMoved: return &window.events.moved;
       case kResized: return &window.events.resized;
       case kTrayEvent: return &window.events.trayEvent;
+      case kResumed: return &window.events.resumed;
+      case kTimeChanged: return &window.events.timeChanged;
       default: return nullptr;
     }
   }

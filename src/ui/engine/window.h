@@ -32,7 +32,8 @@ inline constexpr Property<bool, kEveryKind | kWindowItselfBit> kVisible{5}, kDis
 inline constexpr Property<OwnedText, kKindsOf<ControlKind::EditBox> | kWindowItselfBit> kText{8};  // or title
 inline constexpr Property<int32_t, kKindsOf<ControlKind::Timer>> kPeriod{8};  // milliseconds, 0 stopped
 inline constexpr Property<OwnedText, kKindsOf<ControlKind::PushButton>> kButtonCaption{10};
-inline constexpr Property<OwnedText, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton>> kCaption{11};
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton, ControlKind::Label>>
+    kCaption{11};
 inline constexpr Property<bool, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton>> kChecked{18};
 inline constexpr Property<int32_t, kKindsOf<ControlKind::ComboBox>> kSelection{19};  // the item, -1 none
 // A web view's own, in their index order.

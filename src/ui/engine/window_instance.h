@@ -91,6 +91,11 @@ std::vector<HWND> LoadedWindows();
 // Gives the windows a modal window disabled their former enabled state back (once).
 void RestoreDisabledWindows(WindowInstance& window);
 
+// How a window first shows: normally, or without taking the activation when its form says so.
+inline int FirstShowCommand(const Form& form) {
+  return form.activatesWhenShown ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE;
+}
+
 void SetMessageLoopRunning(bool running);
 bool MessageLoopRunning();
 

@@ -68,16 +68,24 @@ void RunModalLoop(uint64_t serial) {
 
 HWND CreateNativeWindow(WindowInstance& window, HWND owner) {
   const Form& form = *window.form;
-  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  if (form.minimizeBox) style |= WS_MINIMIZEBOX;
-  if (form.maximizeBox) style |= WS_MAXIMIZEBOX;
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+  // The caption buttons need the system menu: without it there is no close box.
+  if (form.closeBox) style |= WS_SYSMENU;
+  if (form.closeBox && form.minimizeBox) style |= WS_MINIMIZEBOX;
+  if (form.closeBox && form.maximizeBox) style |= WS_MAXIMIZEBOX;
+  const DWORD exStyle = form.alwaysOnTop ? WS_EX_TOPMOST : 0;
   int left = form.left, top = form.top;
   if (form.placement == Placement::Centred) {
     // On the whole screen, not its work area.
     left = (GetSystemMetrics(SM_CXSCREEN) - form.width) / 2;
     top = (GetSystemMetrics(SM_CYSCREEN) - form.height) / 2;
+  } else if (form.placement == Placement::BottomRight) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    left = work.right - form.width;
+    top = work.bottom - form.height;
   }
-  return CreateWindowExW(0, kWindowClassName, WideFromGbk(form.title).c_str(), style, left, top,
+  return CreateWindowExW(exStyle, kWindowClassName, WideFromGbk(form.title).c_str(), style, left, top,
                          form.width, form.height, owner, nullptr, GetModuleHandleW(nullptr), &window);
 }
 
@@ -134,7 +142,7 @@ bool LoadWindow(const Form& form, const Form* owner, bool modal) {
     return true;
   }
   if (form.visible) {
-    ShowWindow(loaded->hwnd, SW_SHOWNORMAL);
+    ShowWindow(loaded->hwnd, FirstShowCommand(form));
   } else {
     loaded->firstShowPending = true;
   }

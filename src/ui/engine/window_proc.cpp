@@ -146,6 +146,20 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
       if (!window.destroying) OnCloseRequest(window);
       return 0;
 
+    case WM_POWERBROADCAST:
+      // Any program can send this; a resume only makes the handler look again, and every
+      // other event of the broadcast is left to the system.
+      if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) {
+        RaiseEvent(form, kWindowItself, kResumed);
+        return TRUE;
+      }
+      break;
+
+    case WM_TIMECHANGE:
+      // Likewise from anyone: the handler reads the clock afresh, which a stranger cannot set.
+      RaiseEvent(form, kWindowItself, kTimeChanged);
+      return 0;
+
     case WM_QUERYENDSESSION: {
       // The system's own answer first; then the same question as the close box asks.
       if (!DefWindowProcW(hwnd, message, wParam, lParam)) return FALSE;

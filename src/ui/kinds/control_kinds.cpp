@@ -123,7 +123,7 @@ constexpr std::array<ControlKindTraits, 12> kKinds{{
      .accessKey = AccessKeyAction::Click, .arrowsMoveChoice = true,
      .message = RadioButtonMessage, .colours = Colouring::Own},
     {.kind = ControlKind::Label, .nativeClass = L"STATIC", .style = SS_NOPREFIX, .settingsStyle = LabelStyle,
-     .accessKey = AccessKeyAction::FocusNext, .colours = Colouring::Own},
+     .text = TextProperty::Caption, .accessKey = AccessKeyAction::FocusNext, .colours = Colouring::Own},
     {.kind = ControlKind::GroupBox, .nativeClass = L"BUTTON", .style = BS_GROUPBOX | WS_CLIPCHILDREN,
      .accessKey = AccessKeyAction::FocusInside, .container = true, .message = ContainerMessage,
      .colours = Colouring::Own},

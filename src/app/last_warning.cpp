@@ -1,0 +1,37 @@
+// WarningWindow as the scheduler drives it. It is loaded once, owned by MainWindow (so it goes
+// with it, and shows while MainWindow is hidden in the tray), then shown and hidden.
+#include "app/last_warning.h"
+
+#include "app/fields.h"
+#include "app/forms/main_window.h"
+#include "app/forms/warning_window.h"
+#include "app/handlers.h"
+#include "services/convert.h"
+#include "services/text.h"
+#include "ui/engine/window.h"
+
+namespace tamrivo {
+
+void ShowLastWarning(int32_t seconds) {
+  if (!IsWindowLoaded(WarningWindow) && !LoadWindow(WarningWindow, &MainWindow)) return;
+  const OwnedText number = ToText(seconds);
+  const OwnedText line = ConcatTexts({"将在 ", number, " 秒后", SelectedItemText(ActionCombo)});
+  // Written only when it changes: each write repaints the line.
+  if (LabelText(WarningWindow, WarningLine).view() != line.view()) {
+    SetLabelText(WarningWindow, WarningLine, line.get());
+  }
+  // A message box or a modal window disables every window of the program while it is open;
+  // the warning's buttons must work all the same.
+  if (!IsEnabled(WarningWindow)) Enable(WarningWindow);
+  if (!IsShown(WarningWindow)) SetShown(WarningWindow, true);
+}
+
+void HideLastWarning() {
+  if (IsWindowLoaded(WarningWindow) && IsShown(WarningWindow)) SetShown(WarningWindow, false);
+}
+
+// No close box, and Alt+F4 or a close request from anywhere changes nothing: only the buttons
+// and the action end the warning.
+bool WarningCloseRequested() { return false; }
+
+}  // namespace tamrivo

@@ -1,0 +1,16 @@
+// The last warning's window, as the scheduler shows and hides it.
+#pragma once
+
+#include <cstdint>
+
+namespace tamrivo {
+
+// Shows WarningWindow, loading it the first time, with the line "将在 N 秒后" and the action
+// selected in ActionCombo now. It comes up on top without taking the focus, and stays
+// answerable while a message box or AboutWindow holds the other windows disabled.
+void ShowLastWarning(int32_t seconds);
+
+// Hides WarningWindow if it is shown.
+void HideLastWarning();
+
+}  // namespace tamrivo
