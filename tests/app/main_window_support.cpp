@@ -53,8 +53,10 @@ uint64_t ReadTestScheduleClock() { return g_scheduleMilliseconds; }
 
 }  // namespace
 
-void InstallRecordingPowerCalls() {
-  SetPowerCalls(PowerCalls{
+void InstallRecordingPowerCalls() { SetPowerCalls(RecordingPowerCalls()); }
+
+PowerCalls RecordingPowerCalls() {
+  return PowerCalls{
       .getVersionExA = AnswerNtFamily,
       .openProcessToken = OpenNoToken,
       .lookupPrivilegeValueA = LookUpNothing,
@@ -63,7 +65,7 @@ void InstallRecordingPowerCalls() {
       .exitWindowsEx = RecordExitWindows,
       .setSystemPowerState = RecordPowerState,
       .closeHandle = CloseNothing,
-  });
+  };
 }
 
 std::vector<PowerRequest>& PowerRequests() { return g_requests; }

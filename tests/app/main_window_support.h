@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/forms/main_window.h"
+#include "system/power_calls.h"
 
 namespace tamrivo::test {
 
@@ -26,6 +27,8 @@ struct PowerRequest {
 // Replaces the Windows power calls for the whole test program: every request is recorded and
 // answered as accepted, the shut-down privilege as granted. main() installs it before any test.
 void InstallRecordingPowerCalls();
+// That table, for a test that answers one of the calls its own way.
+PowerCalls RecordingPowerCalls();
 // The requests since the last clear, in order.
 std::vector<PowerRequest>& PowerRequests();
 

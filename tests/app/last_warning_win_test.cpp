@@ -1,0 +1,195 @@
+// The last warning on the real windows: when WarningWindow shows and what it says, how it shows
+// (on top, without the focus, also with MainWindow in the tray), its two buttons, the two
+// schedules, and what cannot close it. The schedule clock moves one second before each tick.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/fields.h"
+#include "app/forms/warning_window.h"
+#include "app/scheduler.h"
+#include "main_window_support.h"
+#include "ui/window.h"
+#include "ui_support.h"
+
+namespace tamrivo::test {
+namespace {
+
+constexpr char kCaption[] = "Tamrivo 提醒";
+
+std::string Warning() {
+  if (!IsWindowLoaded(WarningWindow) || !IsShown(WarningWindow)) return "";
+  return Bytes(LabelText(WarningWindow, WarningLine));
+}
+
+HWND WarningHandle() { return NativeWindow(WarningWindow); }
+
+const ScheduleState& State() { return CurrentScheduleState(); }
+
+// One second on the schedule clock, then a tick of each running timer.
+void Second() {
+  MoveScheduleClock(1000);
+  for (MainWindowControl timer : {CountdownTimer, AtTimeTimer}) {
+    if (Period(timer) != 0) Tick(timer);
+  }
+}
+
+void StartCountdown(const char* seconds) {
+  ChooseMode(CountdownRadio);
+  Type(CountEdit, seconds);
+  Select(UnitCombo, 2);  // 秒后
+  Press();
+}
+
+void Click(WarningWindowControl button) { SendMessageW(ControlWindow(WarningWindow, button), BM_CLICK, 0, 0); }
+
+// What the warning said while the power call was being made.
+std::string g_warningAtTheCall;
+BOOL WINAPI NoteWarningAndLogOff(UINT, DWORD) {
+  g_warningAtTheCall = Warning();
+  PowerRequests().push_back({.kind = PowerRequest::Kind::ExitWindows});
+  return TRUE;
+}
+
+using LastWarningTest = MainWindowTest;
+
+TEST_F(LastWarningTest, ShowsAMinuteBeforeTheActionAndCountsDownToIt) {
+  StartCountdown("120");
+  for (int i = 0; i < 61; ++i) Second();
+  EXPECT_EQ(Warning(), "") << "61 s before the action";
+  Second();
+  EXPECT_EQ(Warning(), "将在 60 秒后关机");
+
+  // The action named is the one selected now.
+  Select(ActionCombo, 2);
+  Second();
+  EXPECT_EQ(Warning(), "将在 59 秒后注销");
+
+  PowerCalls calls = RecordingPowerCalls();
+  calls.exitWindowsEx = NoteWarningAndLogOff;
+  ScopedPowerCalls noting(calls);
+  g_warningAtTheCall = "not called";
+  for (int i = 0; i < 58; ++i) Second();
+  EXPECT_EQ(Warning(), "将在 1 秒后注销");
+  EXPECT_TRUE(PowerRequests().empty());
+  Second();
+  EXPECT_EQ(PowerRequests().size(), 1u);
+  EXPECT_EQ(g_warningAtTheCall, "") << "the warning closes before the call";
+}
+
+TEST_F(LastWarningTest, ShowsOnTopByTheNotificationAreaWithoutTakingTheFocus) {
+  Activate(MainWindow);
+  const int32_t focused = FocusedControl(MainWindow);
+  StartCountdown("50");
+  HWND warning = WarningHandle();
+  ASSERT_TRUE(warning);
+  PumpFor(300);
+  EXPECT_TRUE(IsWindowVisible(warning));
+  EXPECT_EQ(GetForegroundWindow(), NativeWindow(MainWindow)) << "the warning took the activation";
+  EXPECT_EQ(FocusedControl(MainWindow), focused);
+  EXPECT_EQ(Bytes(GetTextProperty(WarningWindow, kWindowItself, kText)), kCaption);
+  EXPECT_TRUE(GetWindowLongPtrW(warning, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_FALSE(GetWindowLongPtrW(warning, GWL_STYLE) & WS_SYSMENU) << "a close box";
+  EXPECT_EQ(GetWindow(warning, GW_OWNER), NativeWindow(MainWindow));
+  RECT place{}, work{};
+  GetWindowRect(warning, &place);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(place.right, work.right);
+  EXPECT_EQ(place.bottom, work.bottom);
+}
+
+TEST_F(LastWarningTest, AScheduleShorterThanAMinuteWarnsFromThePressEvenWithMainWindowInTheTray) {
+  SetShown(MainWindow, false);
+  StartCountdown("30");
+  EXPECT_EQ(Warning(), "将在 32 秒后关机");
+  EXPECT_TRUE(IsWindowVisible(WarningHandle()));
+  EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow)));
+  Second();
+  EXPECT_EQ(Warning(), "将在 31 秒后关机");
+}
+
+TEST_F(LastWarningTest, CancelStopsTheScheduleAsAStopPressDoes) {
+  StartCountdown("30");
+  Second();
+  Click(CancelButton);
+  EXPECT_EQ(Period(CountdownTimer), 0);
+  EXPECT_EQ(Caption(), "启动定时器(&E)");
+  EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
+  EXPECT_EQ(Warning(), "");
+  for (int i = 0; i < 40; ++i) Second();
+  EXPECT_TRUE(PowerRequests().empty());
+}
+
+TEST_F(LastWarningTest, PostponeAddsTenMinutesAndTheWarningComesBackAMinuteBefore) {
+  StartCountdown("30");
+  Second();
+  Click(PostponeButton);
+  EXPECT_EQ(Warning(), "");
+  EXPECT_EQ(Period(CountdownTimer), 1000);
+  Second();
+  EXPECT_EQ(Text(RemainingEdit), Line(629));
+  int32_t seconds = 2;
+  for (; Warning().empty() && seconds < 700; ++seconds) Second();
+  EXPECT_EQ(seconds, 572) << "the warning came back after " << seconds << " s";
+  EXPECT_EQ(Warning(), "将在 60 秒后关机");
+  for (; PowerRequests().empty() && seconds < 700; ++seconds) Second();
+  EXPECT_EQ(seconds, 632) << "the action came after " << seconds << " s, not 32 + 600";
+}
+
+// With both modes running the warning speaks for the one due first, and its buttons act on that
+// one alone.
+TEST_F(LastWarningTest, WithTwoSchedulesTheWarningSpeaksAndActsForTheOneDueFirst) {
+  StartCountdown("100");
+  ChooseMode(AtTimeRadio);
+  Type(HourEdit, "10");
+  Type(MinuteEdit, "1");  // 60 s from the clock's 10:00:00
+  Press();
+  EXPECT_EQ(Warning(), "");
+  Second();
+  EXPECT_EQ(Warning(), "");
+  Second();
+  EXPECT_EQ(Warning(), "将在 60 秒后关机") << "for at-time mode, 62 s after the press";
+
+  Click(CancelButton);
+  EXPECT_EQ(Period(AtTimeTimer), 0);
+  EXPECT_EQ(Period(CountdownTimer), 1000);
+  int32_t seconds = 2;
+  for (; Warning().empty() && seconds < 200; ++seconds) Second();
+  EXPECT_EQ(seconds, 42);
+  EXPECT_EQ(Warning(), "将在 60 秒后关机") << "now for the countdown, 102 s after the press";
+  Click(PostponeButton);
+  EXPECT_EQ(Period(CountdownTimer), 1000);
+  EXPECT_EQ(State().CountdownTarget, 700);
+}
+
+TEST_F(LastWarningTest, NeitherAltF4NorACloseRequestNorAModalWindowEndsIt) {
+  StartCountdown("50");
+  Activate(WarningWindow);
+  PressKeys({VK_MENU, VK_F4});
+  PostMessageW(WarningHandle(), WM_CLOSE, 0, 0);
+  PostMessageW(WarningHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  PumpFor(200);
+  EXPECT_NE(Warning(), "");
+  EXPECT_EQ(Period(CountdownTimer), 1000);
+
+  // A message box or a modal window disables every window of the program; the warning's buttons
+  // come back at the next look.
+  EnableWindow(NativeWindow(MainWindow), FALSE);
+  EnableWindow(WarningHandle(), FALSE);
+  Second();
+  EXPECT_TRUE(IsWindowEnabled(WarningHandle()));
+  EXPECT_FALSE(IsWindowEnabled(NativeWindow(MainWindow)));
+
+  // Its access keys, when it is the active window.
+  Activate(WarningWindow);
+  PressKeys({VK_MENU, 'P'});
+  EXPECT_EQ(Warning(), "");
+  EXPECT_EQ(State().CountdownTarget, 650);
+  EnableWindow(NativeWindow(MainWindow), TRUE);
+}
+
+}  // namespace
+}  // namespace tamrivo::test
