@@ -1,5 +1,6 @@
 #include "app_driver.h"
 
+#include <cwchar>
 #include <memory>
 
 namespace tamrivo::e2e {
@@ -283,12 +284,47 @@ void ClickAt(POINT point) {
   SendInputs({down, up});
 }
 
-void PressKey(WORD virtualKey) {
-  INPUT down = {INPUT_KEYBOARD}, up = {INPUT_KEYBOARD};
-  down.ki.wVk = virtualKey;
-  up.ki.wVk = virtualKey;
-  up.ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInputs({down, up});
+INPUT KeyInput(WORD virtualKey, bool up) {
+  INPUT input = {INPUT_KEYBOARD};
+  input.ki.wVk = virtualKey;
+  if (up) input.ki.dwFlags = KEYEVENTF_KEYUP;
+  return input;
+}
+
+void PressKey(WORD virtualKey) { SendInputs({KeyInput(virtualKey, false), KeyInput(virtualKey, true)}); }
+
+void PressAltWith(WORD virtualKey) {
+  SendInputs({KeyInput(VK_MENU, false), KeyInput(virtualKey, false), KeyInput(virtualKey, true),
+              KeyInput(VK_MENU, true)});
+}
+
+void PickItem(HWND combo, int index) {
+  SendMessageW(combo, CB_SETCURSEL, index, 0);
+  SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
+}
+
+int RemainingSeconds(const std::wstring& line) {
+  int hours = 0, minutes = 0, seconds = 0;
+  const size_t colon = line.find(L':');
+  if (colon == std::wstring::npos ||
+      swscanf(line.c_str() + colon + 1, L"%d小时%d分%d秒", &hours, &minutes, &seconds) != 3) {
+    return -1;
+  }
+  return hours * 3600 + minutes * 60 + seconds;
+}
+
+int WarningSeconds(const std::wstring& line) {
+  int seconds = 0;
+  return swscanf(line.c_str(), L"将在 %d 秒后", &seconds) == 1 ? seconds : -1;
+}
+
+double UnixSeconds() {
+  FILETIME now = {};
+  GetSystemTimePreciseAsFileTime(&now);
+  const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  constexpr ULONGLONG kUnixEpoch = 116444736000000000ULL;  // 1970-01-01 in 100 ns since 1601
+  return static_cast<double>(ticks - kUnixEpoch) / 1e7;
 }
 
 }  // namespace tamrivo::e2e

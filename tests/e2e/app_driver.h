@@ -107,5 +107,19 @@ void MoveMouseTo(POINT point);
 void ClickAt(POINT point);
 // A key pressed and released, by input as the keyboard gives it.
 void PressKey(WORD virtualKey);
+// The same with Alt held down.
+void PressAltWith(WORD virtualKey);
+
+// Picks an item of a drop-down list as the user does: the selection changes and the list tells
+// its parent.
+void PickItem(HWND combo, int index);
+
+// Now, as Unix seconds: the clock that the Linux side reads with `date +%s.%N`.
+double UnixSeconds();
+
+// Seconds left on the remaining-time line, "剩余时间:0小时59分58秒"; -1 when unreadable.
+int RemainingSeconds(const std::wstring& line);
+// Seconds in the last warning's line, "将在 42 秒后关机"; -1 when unreadable.
+int WarningSeconds(const std::wstring& line);
 
 }  // namespace tamrivo::e2e

@@ -1,38 +1,58 @@
 #!/usr/bin/env bash
-# The real firing: tamrivo.exe with a log-off countdown of 2 seconds, pressed through its
-# controls. A forced log-off under Wine ends every Windows process of the prefix (a watching
-# driver too) and nothing on the host, so this watches from Linux, in a throwaway copy of the
-# build's prefix. The countdown fires on the first tick after the target, about 3 s after the
-# press, plus the moment Wine takes to end the session.
-#   log_off_fires.sh BUILD_DIR
+# The real firing: tamrivo.exe with a log-off countdown of SECONDS, pressed through its controls,
+# must log off when its on-time ticks would, SECONDS + 2 s after the press and never before,
+# and at the latest LATEST seconds after it. With STOP, the program is stopped from Linux for
+# that many seconds on the way (kill -STOP, as a blocked thread or a stand-by stops its ticks)
+# and let go on; then its line must show the time left by the clock, with its last warning,
+# and the moment of the log-off must not move.
+#
+# A forced log-off under Wine ends every Windows process of the prefix (a watching driver too)
+# and nothing on the host, so this watches from Linux, in a throwaway copy of the build's
+# prefix.
+#   log_off_fires.sh BUILD_DIR SECONDS LATEST [STOP]
 set -uo pipefail
 build=$(cd "$1" && pwd)
+seconds=$2
+latest=$3
+stop=${4:-0}
+. "$(cd "$(dirname "$0")" && pwd)/wine_process.sh"
 work=$(mktemp -d "$build/log-off.XXXXXX")
 export WINEPREFIX="$work/prefix"
+pid=""
 cleanup() {
+  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null
   wineserver -k >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+driver() { "$build/wine-run" "$build/countdown_driver.exe" "$@" </dev/null 2>&1 | tr -d '\r'; }
+since_press() { awk -v a="$pressed" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
 
 cp -a "$build/wineprefix" "$WINEPREFIX" || fail "the prefix could not be copied"
 "$build/wine-run" "$build/tamrivo.exe" </dev/null >/dev/null 2>&1 &
-app=$!
 
-line=$("$build/wine-run" "$build/press_start.exe" </dev/null 2>&1 | tr -d '\r')
-pressed=$(sed -n 's/^pressed //p' <<<"$line")
-[ -n "$pressed" ] || fail "the countdown could not be started: $line"
+out=$(driver start "$seconds")
+echo "$out"
+pressed=$(sed -n 's/^pressed //p' <<<"$out")
+[ -n "$pressed" ] || fail "the countdown could not be started"
+# Started by its Linux path, it carries that path.
+pid=$(linux_pid_of "$build/tamrivo.exe") || fail "no Linux process of tamrivo.exe"
 
-for _ in $(seq 300); do
-  kill -0 "$app" 2>/dev/null || break
+if [ "$stop" -gt 0 ]; then
+  from=$(since_press)
+  kill -STOP "$pid"
+  sleep "$stop"
+  kill -CONT "$pid"
+  echo "stopped from ${from} to $(since_press) s after the press"
+  driver check "$pressed" "$seconds" || fail "after the stop the line did not show the time left by the clock"
+fi
+
+while kill -0 "$pid" 2>/dev/null && awk -v e="$(since_press)" -v l="$latest" 'BEGIN { exit !(e < l + 5) }'; do
   sleep 0.05
 done
-ended=$(date +%s.%N)
-kill -0 "$app" 2>/dev/null && fail "tamrivo.exe still runs 15 s after the press"
-wait "$app"
-
-elapsed=$(awk -v a="$pressed" -v b="$ended" 'BEGIN { printf "%.2f", b - a }')
+elapsed=$(since_press)
+kill -0 "$pid" 2>/dev/null && fail "tamrivo.exe still runs ${elapsed} s after the press"
 echo "tamrivo.exe ended ${elapsed} s after the press"
-awk -v e="$elapsed" 'BEGIN { exit !(e >= 3.0 && e <= 6.0) }' ||
-  fail "expected the log-off between 3 and 6 s after the press"
+awk -v e="$elapsed" -v s="$seconds" -v l="$latest" 'BEGIN { exit !(e >= s + 2 && e <= l) }' ||
+  fail "expected the log-off between $((seconds + 2)) and ${latest} s after the press"

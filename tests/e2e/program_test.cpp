@@ -272,17 +272,6 @@ std::vector<Hostile> HostileMessages() {
   return table;
 }
 
-// Seconds left on the remaining-time line, "剩余时间:0小时59分58秒"; -1 when unreadable.
-int RemainingSeconds(const std::wstring& line) {
-  int hours = 0, minutes = 0, seconds = 0;
-  const size_t colon = line.find(L':');
-  if (colon == std::wstring::npos ||
-      swscanf(line.c_str() + colon + 1, L"%d小时%d分%d秒", &hours, &minutes, &seconds) != 3) {
-    return -1;
-  }
-  return hours * 3600 + minutes * 60 + seconds;
-}
-
 TEST_F(ProgramTest, MessagesFromOtherProgramsChangeNothing) {
   StartOneHourCountdown(Control(StartStopButton));
   HWND remaining = Control(RemainingEdit);

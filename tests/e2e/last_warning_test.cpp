@@ -1,0 +1,84 @@
+// The last warning of the finished program, driven from outside: it comes up with a short
+// countdown without taking the activation, stays on top without a close box, ignores Alt+F4,
+// and its buttons postpone and cancel the schedule.
+#include "program_fixture.h"
+
+#include "app/forms/warning_window.h"
+
+namespace tamrivo::e2e {
+namespace {
+
+constexpr wchar_t kWarningTitle[] = L"Tamrivo 提醒";
+
+class LastWarningTest : public ProgramTest {
+ protected:
+  // A countdown of 50 seconds: its warning is due from the press, its action far enough away.
+  void StartShortCountdown() {
+    PickItem(Control(UnitCombo), 2);  // 秒后
+    SendMessageW(Control(CountEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"50"));
+    SendMessageW(Control(StartStopButton), BM_CLICK, 0, 0);
+    ASSERT_EQ(TextOf(Control(StartStopButton)), L"停止定时器(&D)");
+  }
+  HWND WaitForWarning() {
+    HWND warning = nullptr;
+    WaitUntil([&] { return (warning = FindProcessWindow(app_.id(), nullptr, kWarningTitle)) != nullptr; }, 10000);
+    return warning;
+  }
+  bool WarningGone() {
+    return WaitUntil([&] { return !FindProcessWindow(app_.id(), nullptr, kWarningTitle); });
+  }
+};
+
+TEST_F(LastWarningTest, ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButtonsPostponeAndCancel) {
+  SetForegroundWindow(window_);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
+  StartShortCountdown();
+  HWND warning = WaitForWarning();
+  ASSERT_TRUE(warning) << "no warning";
+  const std::wstring line = TextOf(FindControl(warning, WarningLine));
+  EXPECT_TRUE(line.starts_with(L"将在 ") && line.ends_with(L" 秒后关机")) << line;
+  EXPECT_GE(WarningSeconds(line), 45) << line;
+  EXPECT_TRUE(GetWindowLongPtrW(warning, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_FALSE(GetWindowLongPtrW(warning, GWL_STYLE) & WS_SYSMENU) << "a close box";
+  Sleep(300);
+  EXPECT_EQ(GetForegroundWindow(), window_) << "the warning took the activation";
+
+  SetForegroundWindow(warning);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == warning; }));
+  PressAltWith(VK_F4);
+  ASSERT_TRUE(WaitForPostedMessages(Control(CountEdit))) << "no answer";
+  EXPECT_TRUE(IsWindowVisible(warning)) << "Alt+F4 closed it";
+
+  SendMessageW(FindControl(warning, PostponeButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WarningGone()) << "Postpone left it open";
+  EXPECT_TRUE(WaitUntil([&] { return RemainingSeconds(TextOf(Control(RemainingEdit))) > 600; }, 3000))
+      << TextOf(Control(RemainingEdit));
+  EXPECT_EQ(TextOf(Control(StartStopButton)), L"停止定时器(&D)");
+
+  // Stopped with the button, and started again: the warning is back, and Cancel stops it.
+  SendMessageW(Control(StartStopButton), BM_CLICK, 0, 0);
+  EXPECT_EQ(TextOf(Control(RemainingEdit)), L"定时器已停止");
+  StartShortCountdown();
+  warning = WaitForWarning();
+  ASSERT_TRUE(warning) << "no warning the second time";
+  SendMessageW(FindControl(warning, CancelButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WarningGone()) << "Cancel left it open";
+  EXPECT_EQ(TextOf(Control(StartStopButton)), L"启动定时器(&E)");
+  EXPECT_EQ(TextOf(Control(RemainingEdit)), L"定时器已停止");
+  EXPECT_TRUE(app_.Running());
+}
+
+TEST_F(LastWarningTest, ShowsWhileMainWindowIsHiddenInTheTray) {
+  StartShortCountdown();
+  ASSERT_TRUE(WaitForWarning()) << "no warning";
+  CloseWithCloseBox();
+  ExpectClosedToTray();
+  HWND warning = FindProcessWindow(app_.id(), nullptr, kWarningTitle);
+  ASSERT_TRUE(warning) << "the warning went with MainWindow";
+  EXPECT_FALSE(IsWindowVisible(window_));
+  SendMessageW(FindControl(warning, CancelButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WarningGone());
+}
+
+}  // namespace
+}  // namespace tamrivo::e2e
