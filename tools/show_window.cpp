@@ -1,5 +1,7 @@
 // Shows MainWindow, or AboutWindow with --about, from its form with the handlers it has, and
-// runs the message loop until the window is closed. Prints the window's place and size once it
+// runs the message loop until the window is closed. With --warning it starts a countdown of 40
+// seconds on MainWindow, whose last warning then shows, and reports the warning's place; the
+// power calls are refused there, so no action can come. Prints the window's place and size once it
 // is shown, so a script can find it on the screen. With --close-after MS it closes itself after
 // MS milliseconds. With --ask-close-after MS it asks the window to close after MS milliseconds,
 // as the close box does, and prints the place of the message box that the request shows
@@ -14,6 +16,8 @@
 
 #include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
+#include "app/forms/warning_window.h"
+#include "system/power_calls.h"
 #include "ui/engine/message_loop.h"
 #include "ui/engine/service_window.h"
 #include "ui/engine/window.h"
@@ -22,6 +26,7 @@
 namespace {
 
 const tamrivo::Form* g_shown = &tamrivo::MainWindow;
+const tamrivo::Form* g_reported = &tamrivo::MainWindow;  // whose place is printed
 HWND g_shownWindow = nullptr;
 bool g_boxReported = false;
 
@@ -68,7 +73,8 @@ int main(int argc, char** argv) {
   long closeAfter = 0;
   long askCloseAfter = 0;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--about") == 0) g_shown = &AboutWindow;
+    if (std::strcmp(argv[i], "--about") == 0) g_shown = g_reported = &AboutWindow;
+    if (std::strcmp(argv[i], "--warning") == 0) g_reported = &WarningWindow;
     if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc) closeAfter = std::strtol(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--ask-close-after") == 0 && i + 1 < argc) {
       askCloseAfter = std::strtol(argv[i + 1], nullptr, 10);
@@ -81,8 +87,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s could not be loaded\n", g_shown->name);
     return 1;
   }
-  std::printf("window %d %d %d %d\n", GetControlProperty(*g_shown, kLeft), GetControlProperty(*g_shown, kTop),
-              GetControlProperty(*g_shown, kWidth), GetControlProperty(*g_shown, kHeight));
+  if (g_reported == &WarningWindow) {
+    PowerCalls refused = RealPowerCalls();
+    refused.exitWindowsEx = [](UINT, DWORD) -> BOOL { return FALSE; };
+    refused.setSystemPowerState = [](BOOL, BOOL) -> BOOL { return FALSE; };
+    SetPowerCalls(refused);
+    SetControlProperty(MainWindow, UnitCombo, kSelection, 2);  // 秒后
+    SetControlProperty(MainWindow, CountEdit, kText, "40");
+    RaiseEvent(MainWindow, StartStopButton, kClicked);
+    if (!IsWindowLoaded(WarningWindow)) {
+      std::fprintf(stderr, "no warning\n");
+      return 1;
+    }
+  }
+  std::printf("window %d %d %d %d\n", GetControlProperty(*g_reported, kLeft), GetControlProperty(*g_reported, kTop),
+              GetControlProperty(*g_reported, kWidth), GetControlProperty(*g_reported, kHeight));
   std::fflush(stdout);
   g_shownWindow = FindInstance(*g_shown)->hwnd;
   if (askCloseAfter > 0) SetTimer(nullptr, 0, static_cast<UINT>(askCloseAfter), AskToClose);
