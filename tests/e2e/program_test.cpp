@@ -231,7 +231,8 @@ TEST(ProgramStartTest, AStartUpWindowThatCannotBeCreatedEndsWithTheErrorBoxAndMi
 }
 
 // Messages that any program on the desktop can post or send to the main window. None may end
-// the program, change a text or a caption, step the running schedule or open a menu or a box.
+// the program, change a text or a caption, step the running schedule or open a menu, a box or
+// the last warning.
 struct Hostile {
   const char* what;
   UINT message;
@@ -264,6 +265,10 @@ std::vector<Hostile> HostileMessages() {
       {"menu command far past the menu", WM_COMMAND, 20000 + 1000, 0, false},
       {"command 0xFFFF", WM_COMMAND, 0xFFFF, 0, false},
       {"menu command with ExitItem's id in its low word", WM_COMMAND, 0x100000000ULL + 20000 + ExitItem, 0, false},
+      // A resume or a clock change that did not happen: the schedule looks again, and counts nothing.
+      {"resume without a sleep", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0, false, 20},
+      {"resume without a sleep, sent", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0, true, 20},
+      {"clock change without a change", WM_TIMECHANGE, 0, 0, false, 20},
   };
   // The program's own message numbers lie in this range; none of them may act for a stranger.
   for (UINT message = WM_APP; message <= WM_APP + 0x100; ++message) {
@@ -311,6 +316,7 @@ TEST_F(ProgramTest, MessagesFromOtherProgramsChangeNothing) {
   EXPECT_EQ(texts(), before);
   EXPECT_FALSE(FindPopUpMenu(app_.id()));
   EXPECT_FALSE(FindProcessWindow(app_.id(), L"#32770", nullptr)) << "a message box";
+  EXPECT_FALSE(FindProcessWindow(app_.id(), nullptr, L"Tamrivo 提醒")) << "the last warning";
   EXPECT_EQ(TrayIconCount(), 0);
   // The schedule went on at the clock's pace only: no tick was counted for a stranger's id.
   const int leftAfter = RemainingSeconds(TextOf(remaining));
