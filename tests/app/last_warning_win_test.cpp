@@ -111,7 +111,7 @@ TEST_F(LastWarningTest, AScheduleShorterThanAMinuteWarnsFromThePressEvenWithMain
   EXPECT_EQ(Warning(), "将在 31 秒后关机");
 }
 
-TEST_F(LastWarningTest, CancelStopsTheScheduleAsAStopPressDoes) {
+TEST_F(LastWarningTest, CancelStopsTheScheduleAsAStopPressDoesAndAStopPressClosesIt) {
   StartCountdown("30");
   Second();
   Click(CancelButton);
@@ -121,6 +121,13 @@ TEST_F(LastWarningTest, CancelStopsTheScheduleAsAStopPressDoes) {
   EXPECT_EQ(Warning(), "");
   for (int i = 0; i < 40; ++i) Second();
   EXPECT_TRUE(PowerRequests().empty());
+
+  // A stop by StartStopButton closes it too.
+  Press();
+  EXPECT_EQ(Warning(), "将在 32 秒后关机");
+  Press();
+  EXPECT_EQ(Period(CountdownTimer), 0);
+  EXPECT_EQ(Warning(), "");
 }
 
 TEST_F(LastWarningTest, PostponeAddsTenMinutesAndTheWarningComesBackAMinuteBefore) {

@@ -68,16 +68,18 @@ TEST_F(LastWarningTest, ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButton
   EXPECT_TRUE(app_.Running());
 }
 
-TEST_F(LastWarningTest, ShowsWhileMainWindowIsHiddenInTheTray) {
+// It stays while MainWindow is in the tray, and Exit still ends the program with it up.
+TEST_F(LastWarningTest, ShowsWhileMainWindowIsHiddenInTheTrayAndExitStillEndsTheProgram) {
   StartShortCountdown();
   ASSERT_TRUE(WaitForWarning()) << "no warning";
   CloseWithCloseBox();
   ExpectClosedToTray();
-  HWND warning = FindProcessWindow(app_.id(), nullptr, kWarningTitle);
-  ASSERT_TRUE(warning) << "the warning went with MainWindow";
+  EXPECT_TRUE(FindProcessWindow(app_.id(), nullptr, kWarningTitle)) << "the warning went with MainWindow";
   EXPECT_FALSE(IsWindowVisible(window_));
-  SendMessageW(FindControl(warning, CancelButton), BM_CLICK, 0, 0);
-  EXPECT_TRUE(WarningGone());
+  ChooseFromTrayMenu('X');
+  std::optional<DWORD> code = app_.WaitForExit(5000);
+  ASSERT_TRUE(code) << "still running after Exit";
+  EXPECT_EQ(*code, 0u);
 }
 
 }  // namespace
