@@ -12,7 +12,7 @@
 #include "app/forms/warning_window.h"
 #include "app/scheduler.h"
 #include "main_window_support.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo::test {

@@ -15,7 +15,7 @@
 #include "app/forms/warning_window.h"
 #include "main_window_support.h"
 #include "services/datetime.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo::test {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "ui/window.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {
