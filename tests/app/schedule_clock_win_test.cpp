@@ -168,6 +168,34 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
   }
 }
 
+// Every press aims at-time mode afresh, also one that starts the countdown; a running at-time
+// schedule keeps its start, so its action stays where it was.
+TEST_F(ScheduleClockTest, APressForTheCountdownLeavesARunningAtTimeScheduleWhereItWas) {
+  Clocks clocks(MakeDateTime(2011, 2, 25, 10, 0, 0));
+  ChooseMode(AtTimeRadio);
+  Type(HourEdit, "10");
+  Type(MinuteEdit, "2");
+  Press();
+  for (int i = 0; i < 30; ++i) {
+    clocks.Pass(kSecond);
+    Tick(AtTimeTimer);
+  }
+  ChooseMode(CountdownRadio);
+  Type(CountEdit, "1");
+  Select(UnitCombo, 0);  // an hour
+  Press();
+  EXPECT_EQ(CurrentScheduleState().AtTimeTarget, 120);  // still counted from its own start
+  int64_t requestAt = -1;
+  while (requestAt < 0 && clocks.SincePress() < 200 * kSecond) {
+    clocks.Pass(kSecond);
+    Tick(AtTimeTimer);
+    Tick(CountdownTimer);
+    if (!PowerRequests().empty()) requestAt = clocks.SincePress();
+  }
+  EXPECT_EQ(requestAt, 122 * kSecond);
+  EXPECT_EQ(Period(CountdownTimer), 1000);
+}
+
 // A stand-by returns when the computer wakes, with the clock an hour on and the resume message
 // handled on the way: the schedule must not act a second time.
 int g_suspends = 0;
