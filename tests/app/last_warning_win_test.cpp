@@ -86,7 +86,7 @@ TEST_F(LastWarningTest, ShowsOnTopByTheNotificationAreaWithoutTakingTheFocus) {
   StartCountdown("50");
   HWND warning = WarningHandle();
   ASSERT_TRUE(warning);
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_TRUE(IsWindowVisible(warning));
   EXPECT_EQ(GetForegroundWindow(), NativeWindow(MainWindow)) << "the warning took the activation";
   EXPECT_EQ(FocusedControl(MainWindow), focused);
@@ -178,7 +178,7 @@ TEST_F(LastWarningTest, NeitherAltF4NorACloseRequestNorAModalWindowEndsIt) {
   PressKeys({VK_MENU, VK_F4});
   PostMessageW(WarningHandle(), WM_CLOSE, 0, 0);
   PostMessageW(WarningHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  PumpFor(200);
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_NE(Warning(), "");
   EXPECT_EQ(Period(CountdownTimer), 1000);
 

@@ -49,7 +49,7 @@ TEST_F(WindowSettings, ANoticeShowsOnTopInTheCornerWithoutCloseBoxOrActivation) 
   ASSERT_TRUE(LoadWindow(kNotice));
   HWND notice = test::NativeWindow(kNotice);
   HWND ordinary = test::NativeWindow(kOrdinary);
-  test::PumpFor(200);
+  ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_TRUE(IsWindowVisible(notice));
   EXPECT_EQ(GetForegroundWindow(), ordinary) << "the first show activated it";
   EXPECT_TRUE(GetWindowLongPtrW(notice, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -68,7 +68,7 @@ TEST_F(WindowSettings, ANoticeShowsOnTopInTheCornerWithoutCloseBoxOrActivation) 
   SetControlProperty(kNotice, kWindowItself, kVisible, 0);
   EXPECT_FALSE(IsWindowVisible(notice));
   SetControlProperty(kNotice, kWindowItself, kVisible, 1);
-  test::PumpFor(200);
+  ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_TRUE(IsWindowVisible(notice));
   EXPECT_EQ(GetForegroundWindow(), ordinary) << "showing it again activated it";
 }
