@@ -32,7 +32,7 @@ const ScheduleState& State() { return CurrentScheduleState(); }
 // One second on the schedule clock, then a tick of each running timer.
 void Second() {
   MoveScheduleClock(1000);
-  for (MainWindowControl timer : {CountdownTimer, AtTimeTimer}) {
+  for (TimerControl timer : {TimerControl(CountdownTimer), TimerControl(AtTimeTimer)}) {
     if (Period(timer) != 0) Tick(timer);
   }
 }
@@ -90,7 +90,7 @@ TEST_F(LastWarningTest, ShowsOnTopByTheNotificationAreaWithoutTakingTheFocus) {
   EXPECT_TRUE(IsWindowVisible(warning));
   EXPECT_EQ(GetForegroundWindow(), NativeWindow(MainWindow)) << "the warning took the activation";
   EXPECT_EQ(FocusedControl(MainWindow), focused);
-  EXPECT_EQ(Bytes(GetTextProperty(WarningWindow, kWindowItself, kText)), kCaption);
+  EXPECT_EQ(Bytes(GetControlProperty(WarningWindow, kText)), kCaption);
   EXPECT_TRUE(GetWindowLongPtrW(warning, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(GetWindowLongPtrW(warning, GWL_STYLE) & WS_SYSMENU) << "a close box";
   EXPECT_EQ(GetWindow(warning, GW_OWNER), NativeWindow(MainWindow));

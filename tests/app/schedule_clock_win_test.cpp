@@ -105,7 +105,7 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
     ResetScheduleState();
     PowerRequests().clear();
     Clocks clocks(MakeDateTime(2011, 2, 25, 10, 0, 0));
-    const MainWindowControl timer = c.atTime ? AtTimeTimer : CountdownTimer;
+    const TimerControl timer = c.atTime ? TimerControl(AtTimeTimer) : TimerControl(CountdownTimer);
     if (c.atTime) {
       ChooseMode(AtTimeRadio);
       Type(HourEdit, "10");

@@ -65,9 +65,9 @@ TEST_F(WindowSettings, ANoticeShowsOnTopInTheCornerWithoutCloseBoxOrActivation) 
   EXPECT_EQ(place.bottom - place.top, 100);
 
   // Shown again through the visible property: still not activated.
-  SetControlProperty(kNotice, kWindowItself, kVisible, 0);
+  SetControlProperty(kNotice, kVisible, false);
   EXPECT_FALSE(IsWindowVisible(notice));
-  SetControlProperty(kNotice, kWindowItself, kVisible, 1);
+  SetControlProperty(kNotice, kVisible, true);
   ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_TRUE(IsWindowVisible(notice));
   EXPECT_EQ(GetForegroundWindow(), ordinary) << "showing it again activated it";
@@ -109,9 +109,10 @@ TEST_F(WindowSettings, ResumeAndClockChangeBroadcastsRaiseTheirEventsAndNothingE
 }
 
 TEST_F(WindowSettings, ALabelsCaptionIsWrittenAndReadAsGbk) {
-  EXPECT_EQ(test::Bytes(GetTextProperty(kOrdinary, 0, kCaption)), "起初");
-  SetControlProperty(kOrdinary, 0, kCaption, "将在 42 秒后关机");
-  EXPECT_EQ(test::Bytes(GetTextProperty(kOrdinary, 0, kCaption)), "将在 42 秒后关机");
+  constexpr FormControl<int32_t, ControlKind::Label> line{0};
+  EXPECT_EQ(test::Bytes(GetControlProperty(kOrdinary, line, kCaption)), "起初");
+  SetControlProperty(kOrdinary, line, kCaption, "将在 42 秒后关机");
+  EXPECT_EQ(test::Bytes(GetControlProperty(kOrdinary, line, kCaption)), "将在 42 秒后关机");
   EXPECT_EQ(test::WideText(test::ControlWindow(kOrdinary, 0)), L"将在 42 秒后关机");
 }
 
