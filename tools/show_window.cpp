@@ -1,11 +1,12 @@
 // Shows MainWindow, or AboutWindow with --about, from its form with the handlers it has, and
 // runs the message loop until the window is closed. With --warning it starts a countdown of 40
 // seconds on MainWindow, whose last warning then shows, and reports the warning's place; the
-// power calls are refused there, so no action can come. Prints the window's place and size once it
-// is shown, so a script can find it on the screen. With --close-after MS it closes itself after
-// MS milliseconds. With --ask-close-after MS it asks the window to close after MS milliseconds,
-// as the close box does, and prints the place of the message box that the request shows
-// ("box LEFT TOP WIDTH HEIGHT"); the box is answered when the window closes itself.
+// power calls are refused there, so no action can come. Prints the window's place and size in
+// screen pixels once it is shown, so a script can find it. With --close-after MS it closes
+// itself after MS milliseconds. With --ask-close-after MS it asks the window to close after MS
+// milliseconds, as the close box does, and prints the place of the message box that the
+// request shows ("box LEFT TOP WIDTH HEIGHT"); the box is answered when the window closes
+// itself.
 #include <windows.h>
 #include <ole2.h>
 
@@ -100,8 +101,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("window %d %d %d %d\n", GetControlProperty(*g_reported, kLeft), GetControlProperty(*g_reported, kTop),
-              GetControlProperty(*g_reported, kWidth), GetControlProperty(*g_reported, kHeight));
+  // In pixels of the screen: the window's place properties are the form's 96-dpi numbers.
+  RECT place{};
+  GetWindowRect(FindInstance(*g_reported)->hwnd, &place);
+  std::printf("window %ld %ld %ld %ld\n", place.left, place.top, place.right - place.left, place.bottom - place.top);
   std::fflush(stdout);
   g_shownWindow = FindInstance(*g_shown)->hwnd;
   if (askCloseAfter > 0) SetTimer(nullptr, 0, static_cast<UINT>(askCloseAfter), AskToClose);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/base/callback_guard.h"
+#include "ui/base/dpi.h"
 #include "ui/kinds/control_kinds.h"
 #include "ui/base/text_encoding.h"
 #include "ui/web_view/web_view_host.h"
@@ -43,6 +44,37 @@ LRESULT CALLBACK LayerControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   });
 }
 
+// The font the control shows at the DPI: the form's own, or the system's default GUI font,
+// each at the height the DPI gives it. The default font is made at the system DPI, so only a
+// window at another DPI needs a copy of its own. A font the control had made goes once the
+// control no longer uses it.
+void ApplyFont(ControlInstance& control, UINT dpi, bool redraw) {
+  const FontSpec* spec = control.record->settings.font;
+  UniqueFont made;
+  if (spec) {
+    made.reset(CreateFontW(Scale(spec->height, dpi), 0, 0, 0, spec->weight, FALSE, FALSE, FALSE,
+                           static_cast<DWORD>(spec->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideFromGbk(spec->face).c_str()));
+  }
+  auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (const UINT systemDpi = SystemDpi(); !made && dpi != systemDpi) {
+    LOGFONTW scaled{};
+    if (GetObjectW(font, sizeof scaled, &scaled) == sizeof scaled) {
+      scaled.lfHeight = MulDiv(scaled.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi));
+      made.reset(CreateFontIndirectW(&scaled));
+    }
+  }
+  if (made) font = made.get();
+  SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+  control.font = std::move(made);
+}
+
+// The native window's height for a place at the DPI: the kind may want another.
+int NativeHeight(const ControlRecord& record, const RECT& place, UINT dpi) {
+  const auto creationHeight = KindTraits(record.kind).creationHeight;
+  return creationHeight ? creationHeight(record, place.bottom - place.top, dpi) : place.bottom - place.top;
+}
+
 bool CreateControl(WindowInstance& window, int32_t index) {
   ControlInstance& control = window.controls[static_cast<std::size_t>(index)];
   const ControlRecord& record = *control.record;
@@ -55,27 +87,21 @@ bool CreateControl(WindowInstance& window, int32_t index) {
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | traits.style | fromSettings.style;
   if (record.disabled) style |= WS_DISABLED;
   if (record.tabStop) style |= WS_TABSTOP;
-  const int height = traits.creationHeight ? traits.creationHeight(record) : record.height;
+  const RECT place = ControlRect(record, window.dpi);
   const std::wstring text = WideFromGbk(record.text);
   control.hwnd = CreateWindowExW(traits.exStyle | fromSettings.exStyle, traits.nativeClass, text.c_str(),
-                                 style, record.left, record.top, record.width, height, parent,
+                                 style, place.left, place.top, place.right - place.left,
+                                 NativeHeight(record, place, window.dpi), parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlIdBase + index)),
                                  GetModuleHandleW(nullptr), nullptr);
   if (!control.hwnd) return false;
 
+  ApplyFont(control, window.dpi, false);
   const ControlSettings& s = record.settings;
-  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (s.font) {
-    control.font.reset(CreateFontW(s.font->height, 0, 0, 0, s.font->weight, FALSE, FALSE, FALSE,
-                                   static_cast<DWORD>(s.font->charset), OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                   WideFromGbk(s.font->face).c_str()));
-    if (control.font) font = control.font.get();
-  }
-  SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (s.background != kButtonFace) control.background.reset(CreateSolidBrush(ColourRef(s.background)));
 
   if (traits.setUp) traits.setUp(control);
+  if (traits.layOut) traits.layOut(control, place, window.dpi);
   if (traits.message && !SetWindowSubclass(control.hwnd, LayerControlProc, kLayerSubclassId, 0)) return false;
   return true;
 }
@@ -138,6 +164,36 @@ bool CreateControls(WindowInstance& window) {
 void ShowVisibleControls(const WindowInstance& window) {
   for (const ControlInstance& control : window.controls) {
     if (control.hwnd && control.visible) ShowWindow(control.hwnd, SW_SHOWNA);
+  }
+}
+
+RECT ControlRect(const ControlRecord& record, UINT dpi) {
+  return ScaleRect({record.left, record.top, record.left + record.width, record.top + record.height}, dpi);
+}
+
+RECT DesignPlace(const WindowInstance& window, HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return UnscaleRect(place, window.dpi);
+}
+
+void ChangeControlsDpi(WindowInstance& window, UINT dpi) {
+  // Where each control lies now, in the form's numbers, before anything moves: a handler may
+  // have moved it since the form placed it.
+  std::vector<RECT> places(window.controls.size());
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    if (window.controls[i].hwnd) places[i] = DesignPlace(window, window.controls[i].hwnd);
+  }
+  window.dpi = dpi;
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    ControlInstance& control = window.controls[i];
+    if (!control.hwnd) continue;
+    const RECT place = ScaleRect(places[i], dpi);
+    SetWindowPos(control.hwnd, nullptr, place.left, place.top, place.right - place.left,
+                 NativeHeight(*control.record, place, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyFont(control, dpi, false);
+    if (const auto layOut = KindTraits(control.kind()).layOut) layOut(control, place, dpi);
   }
 }
 

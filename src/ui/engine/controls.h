@@ -11,13 +11,22 @@
 
 namespace tamrivo {
 
-// Creates every control of the window hidden, each inside its parent, with the form's place,
-// size, disabled state and kind settings, and stacks them in form order (the first on top).
-// Timers get no window; those with a period start. False when a control cannot be made.
+// Creates every control of the window hidden, each inside its parent, with the form's place
+// and size at the window's DPI, its disabled state and kind settings, and stacks them in form
+// order (the first on top). Timers get no window; those with a period start. False when a
+// control cannot be made.
 bool CreateControls(WindowInstance& window);
 
 // Shows the controls whose record is visible, without activating anything.
 void ShowVisibleControls(const WindowInstance& window);
+
+// The record's place at the DPI, relative to its parent: the form's numbers scaled.
+RECT ControlRect(const ControlRecord& record, UINT dpi);
+// A control's place relative to its parent now, in the form's numbers (96 dpi).
+RECT DesignPlace(const WindowInstance& window, HWND control);
+// Lays every control out again for the window's new DPI: each keeps its place in the form's
+// numbers and takes the size, font and kind's layout of the new DPI. Sets window.dpi.
+void ChangeControlsDpi(WindowInstance& window, UINT dpi);
 
 // Text and background of a control for WM_CTLCOLOR*; null leaves the colours to the system.
 HBRUSH ControlColours(const WindowInstance& window, int32_t index, HDC dc);

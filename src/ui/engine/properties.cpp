@@ -9,9 +9,11 @@
 #include "services/fatal.h"
 #include "ui/kinds/control_kinds.h"
 #include "ui/engine/controls.h"
+#include "ui/base/dpi.h"
 #include "ui/base/text_encoding.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/engine/window_scale.h"
 
 namespace tamrivo {
 namespace {
@@ -52,38 +54,49 @@ int32_t TextPropertyOf(ControlKind kind) {
 
 OwnedText TextOf(HWND hwnd) { return GbkFromWide(NativeText(hwnd)); }
 
-// Outer place and size: relative to the parent's client area for a control, on the screen for
-// a window.
-RECT PlaceOf(HWND hwnd) {
-  RECT rect{};
-  GetWindowRect(hwnd, &rect);
-  if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) {
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
-  }
-  return rect;
+// Place properties are the form's numbers, written for 96 dpi: left, top, width and height
+// of the outer rectangle, relative to the parent's client area for a control and on the
+// screen for a window. The native windows have them at the window's DPI.
+struct DesignRect {
+  int32_t left, top, width, height;
+};
+
+DesignRect ControlDesignRect(const WindowInstance& window, HWND control) {
+  const RECT place = DesignPlace(window, control);
+  return {place.left, place.top, place.right - place.left, place.bottom - place.top};
 }
 
-int32_t ReadPlace(HWND hwnd, int32_t property) {
-  const RECT rect = PlaceOf(hwnd);
-  switch (property) {
-    case kLeft.number: return rect.left;
-    case kTop.number: return rect.top;
-    case kWidth.number: return rect.right - rect.left;
-    default: return rect.bottom - rect.top;
-  }
+// A window's place on the screen scales like any other; its outer size is its client area's,
+// scaled, in the frame that the system draws at its DPI.
+DesignRect WindowDesignRect(const WindowInstance& window) {
+  RECT place{};
+  GetWindowRect(window.hwnd, &place);
+  const SIZE size = DesignOuterSize({place.right - place.left, place.bottom - place.top},
+                                    static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_STYLE)),
+                                    static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE)), window.dpi);
+  return {Unscale(place.left, window.dpi), Unscale(place.top, window.dpi), size.cx, size.cy};
 }
 
-void WritePlace(HWND hwnd, int32_t property, int32_t value) {
-  RECT rect = PlaceOf(hwnd);
-  int x = rect.left, y = rect.top, width = rect.right - rect.left, height = rect.bottom - rect.top;
-  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  switch (property) {
-    case kLeft.number: x = value; flags |= SWP_NOSIZE; break;
-    case kTop.number: y = value; flags |= SWP_NOSIZE; break;
-    case kWidth.number: width = value; flags |= SWP_NOMOVE; break;
-    default: height = value; flags |= SWP_NOMOVE; break;
+int32_t PlaceProperty(const DesignRect& rect, int32_t property) {
+  const int32_t values[] = {rect.left, rect.top, rect.width, rect.height};
+  return values[property];
+}
+
+// Moves or resizes the native window to the design rectangle with one of its numbers changed.
+void WritePlace(const WindowInstance& window, HWND hwnd, int32_t property, int32_t value) {
+  const bool control = hwnd != window.hwnd;
+  DesignRect rect = control ? ControlDesignRect(window, hwnd) : WindowDesignRect(window);
+  int32_t* values[] = {&rect.left, &rect.top, &rect.width, &rect.height};
+  *values[property] = value;
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (property <= kTop.number ? SWP_NOSIZE : SWP_NOMOVE);
+  if (control) {
+    const RECT place = ScaleRect({rect.left, rect.top, rect.left + rect.width, rect.top + rect.height}, window.dpi);
+    SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top, flags);
+    return;
   }
-  SetWindowPos(hwnd, nullptr, x, y, width, height, flags);
+  const SIZE size = OuterSizeForDpi({rect.width, rect.height}, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                                    static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), window.dpi);
+  SetWindowPos(hwnd, nullptr, Scale(rect.left, window.dpi), Scale(rect.top, window.dpi), size.cx, size.cy, flags);
 }
 
 bool IsPlace(int32_t property) { return property >= kLeft.number && property <= kHeight.number; }
@@ -123,7 +136,7 @@ void ShowWindowAsProperty(WindowInstance& window, bool visible) {
 }
 
 PropertyValue ReadWindowProperty(WindowInstance& window, int32_t property) {
-  if (IsPlace(property)) return ReadPlace(window.hwnd, property);
+  if (IsPlace(property)) return PlaceProperty(WindowDesignRect(window), property);
   switch (property) {
     case kVisible.number: return int32_t{IsWindowVisible(window.hwnd) ? 1 : 0};
     case kDisabled.number: return int32_t{IsWindowEnabled(window.hwnd) ? 0 : 1};
@@ -136,7 +149,7 @@ void WriteWindowProperty(WindowInstance& window, int32_t property, const Propert
   const int32_t* number = std::get_if<int32_t>(&value);
   const OwnedText* text = std::get_if<OwnedText>(&value);
   if (IsPlace(property)) {
-    if (number) WritePlace(window.hwnd, property, *number);
+    if (number) WritePlace(window, window.hwnd, property, *number);
     return;
   }
   switch (property) {
@@ -165,7 +178,7 @@ PropertyValue ReadControlProperty(WindowInstance& window, int32_t index, int32_t
       const int32_t place[] = {control.left, control.top, control.width, control.height};
       return place[property];
     }
-    return ReadPlace(control.hwnd, property);
+    return PlaceProperty(ControlDesignRect(window, control.hwnd), property);
   }
   if (kind == ControlKind::WebView && property >= kFontSize.number) {
     return control.webView ? control.webView->Read(property) : PropertyValue(int32_t{0});
@@ -219,7 +232,7 @@ void WriteControlProperty(WindowInstance& window, int32_t index, int32_t propert
       int32_t* place[] = {&control.left, &control.top, &control.width, &control.height};
       *place[property] = *number;
     } else {
-      WritePlace(control.hwnd, property, *number);
+      WritePlace(window, control.hwnd, property, *number);
     }
     return;
   }

@@ -1,6 +1,8 @@
 #include "ui/engine/window_icon.h"
 
 #include "services/icon_file.h"
+#include "ui/base/dpi.h"
+#include "ui/base/icons.h"
 
 namespace tamrivo {
 
@@ -9,15 +11,31 @@ UniqueIcon IconFromIconFile(const uint8_t* bytes, std::size_t size, int width, i
   if (!bytes || size < 4 || bytes[2] != 1 || bytes[3] != 0) return {};
   const std::optional<IconImage> image = ChooseIconImageForSize({bytes, size}, width);
   if (!image) return {};
-  // CreateIconFromResourceEx takes a non-const buffer; it only reads from it.
-  auto* data = const_cast<BYTE*>(image->data.data());
-  return UniqueIcon(CreateIconFromResourceEx(data, static_cast<DWORD>(image->data.size()), TRUE,
-                                             0x00030000, width, height, LR_DEFAULTCOLOR));
+  return IconFromImage(*image, width, height);
 }
 
 UniqueIcon ProgramIcon(int width, int height) {
   return UniqueIcon(static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, width, height, 0)));
+}
+
+void SetWindowIcons(WindowInstance& window) {
+  const Form& form = *window.form;
+  const int big = SystemMetricForDpi(SM_CXICON, window.dpi);
+  const int small = SystemMetricForDpi(SM_CXSMICON, window.dpi);
+  UniqueIcon bigIcon, smallIcon;
+  if (form.icon) {
+    const std::span<const uint8_t> bytes = form.icon();
+    bigIcon = IconFromIconFile(bytes.data(), bytes.size(), big, big);
+    smallIcon = IconFromIconFile(bytes.data(), bytes.size(), small, small);
+  }
+  if (!bigIcon) bigIcon = ProgramIcon(big, big);
+  if (!smallIcon) smallIcon = ProgramIcon(small, small);
+  SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
+  SendMessageW(window.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+  // The window no longer shows the old ones.
+  window.bigIcon = std::move(bigIcon);
+  window.smallIcon = std::move(smallIcon);
 }
 
 }  // namespace tamrivo

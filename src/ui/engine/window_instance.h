@@ -29,7 +29,7 @@ struct ControlInstance {
   int32_t period = 0;           // timers: the stored period in ms; the timer runs while > 0
   bool suppressChange = false;  // edit boxes: a property write is replacing the content
   bool focusChanging = false;   // radio buttons: gaining or losing the focus just now
-  UniqueFont font;              // its own font, when the form gives one
+  UniqueFont font;              // a font made for it: the form's own, or the default at another DPI
   UniqueBrush background;       // its own background brush, unless it is button face
   std::unique_ptr<WebView> webView;  // web views: the browser it hosts, or an empty host
 
@@ -55,6 +55,10 @@ struct WindowInstance {
   const Form* form = nullptr;
   uint64_t serial = 0;  // tells this loading apart from a later loading of the same form
   HWND hwnd = nullptr;
+  // The DPI its controls, fonts and icons are laid out for: the window's DPI when it was made,
+  // then the one each WM_DPICHANGED brought. Place properties are read and written in the
+  // form's 96-dpi numbers through it.
+  UINT dpi = USER_DEFAULT_SCREEN_DPI;
   std::vector<ControlInstance> controls;  // in form order; never resized after loading
   UniqueIcon bigIcon;
   UniqueIcon smallIcon;

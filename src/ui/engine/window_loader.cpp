@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "ui/engine/controls.h"
+#include "ui/base/dpi.h"
 #include "ui/engine/menu.h"
 #include "ui/engine/message_loop.h"
 #include "ui/base/text_encoding.h"
@@ -11,6 +12,7 @@
 #include "ui/engine/window_icon.h"
 #include "ui/engine/window_instance.h"
 #include "ui/engine/window_proc.h"
+#include "ui/engine/window_scale.h"
 
 namespace tamrivo {
 namespace {
@@ -21,20 +23,6 @@ void BringToFront(HWND hwnd) {
   } else {
     SetForegroundWindow(hwnd);
   }
-}
-
-void SetWindowIcons(WindowInstance& window) {
-  const Form& form = *window.form;
-  const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-  if (form.icon) {
-    const std::span<const uint8_t> bytes = form.icon();
-    window.bigIcon = IconFromIconFile(bytes.data(), bytes.size(), big, big);
-    window.smallIcon = IconFromIconFile(bytes.data(), bytes.size(), small, small);
-  }
-  if (!window.bigIcon) window.bigIcon = ProgramIcon(big, big);
-  if (!window.smallIcon) window.smallIcon = ProgramIcon(small, small);
-  SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window.bigIcon.get()));
-  SendMessageW(window.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window.smallIcon.get()));
 }
 
 // Disables every other program window, remembering whether it was enabled.
@@ -66,27 +54,23 @@ void RunModalLoop(uint64_t serial) {
   }
 }
 
+// Made at the place and size of the system DPI, which is the DPI of most windows; one that
+// comes up on a monitor of another scale is fitted to that one's at once.
 HWND CreateNativeWindow(WindowInstance& window, HWND owner) {
   const Form& form = *window.form;
-  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-  // The caption buttons need the system menu: without it there is no close box.
-  if (form.closeBox) style |= WS_SYSMENU;
-  if (form.closeBox && form.minimizeBox) style |= WS_MINIMIZEBOX;
-  if (form.closeBox && form.maximizeBox) style |= WS_MAXIMIZEBOX;
-  const DWORD exStyle = form.alwaysOnTop ? WS_EX_TOPMOST : 0;
-  int left = form.left, top = form.top;
-  if (form.placement == Placement::Centred) {
-    // On the whole screen, not its work area.
-    left = (GetSystemMetrics(SM_CXSCREEN) - form.width) / 2;
-    top = (GetSystemMetrics(SM_CYSCREEN) - form.height) / 2;
-  } else if (form.placement == Placement::BottomRight) {
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    left = work.right - form.width;
-    top = work.bottom - form.height;
+  const UINT expected = SystemDpi();
+  const RECT place = FormWindowRect(form, expected);
+  HWND hwnd = CreateWindowExW(WindowExStyleOf(form), kWindowClassName, WideFromGbk(form.title).c_str(),
+                              WindowStyleOf(form), place.left, place.top, place.right - place.left,
+                              place.bottom - place.top, owner, nullptr, GetModuleHandleW(nullptr), &window);
+  if (!hwnd) return nullptr;
+  window.dpi = WindowDpi(hwnd);
+  if (window.dpi != expected) {
+    const RECT fitted = FormWindowRect(form, window.dpi);
+    SetWindowPos(hwnd, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  return CreateWindowExW(exStyle, kWindowClassName, WideFromGbk(form.title).c_str(), style, left, top,
-                         form.width, form.height, owner, nullptr, GetModuleHandleW(nullptr), &window);
+  return hwnd;
 }
 
 }  // namespace

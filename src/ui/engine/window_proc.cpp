@@ -6,11 +6,13 @@
 #include "ui/base/window_class.h"
 #include "ui/kinds/control_kinds.h"
 #include "ui/engine/controls.h"
+#include "ui/base/dpi.h"
 #include "ui/engine/keyboard.h"
 #include "ui/engine/menu.h"
 #include "ui/shell/tray.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/engine/window_scale.h"
 
 namespace tamrivo {
 namespace {
@@ -207,6 +209,17 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
         RaiseEvent(form, kWindowItself, kResized);
       }
       break;
+    }
+
+    case WM_DPICHANGED: {
+      // The system sends the new DPI twice in wParam and a rectangle for the window in lParam;
+      // anything else comes from another program and changes nothing.
+      const UINT dpi = DpiOfDpiChange(wParam);
+      if (!dpi || !Readable(lParam, sizeof(RECT))) return 0;
+      const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+      if (suggested.right <= suggested.left || suggested.bottom <= suggested.top) return 0;
+      ChangeWindowDpi(window, dpi, suggested);
+      return 0;
     }
 
     case WM_DESTROY:

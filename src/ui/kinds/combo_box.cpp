@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/base/dpi.h"
 #include "ui/base/text_encoding.h"
 
 namespace tamrivo {
@@ -22,8 +23,14 @@ void SetUpComboBox(ControlInstance& control) {
   for (const ComboItem& item : s.items) {
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(item.text).c_str()));
   }
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(s.selected), 0);
+}
+
+void LayOutComboBox(ControlInstance& control, const RECT& place, UINT dpi) {
+  HWND combo = control.hwnd;
   // Items one pixel taller than the font makes them. Some combo boxes take this only for
-  // owner-drawn items; their list box takes it directly.
+  // owner-drawn items; their list box takes it directly. A new font has set the font's height
+  // again, so this runs after each.
   const LRESULT itemHeight = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
   if (itemHeight > 0) {
     SendMessageW(combo, CB_SETITEMHEIGHT, 0, itemHeight + 1);
@@ -32,20 +39,21 @@ void SetUpComboBox(ControlInstance& control) {
       SendMessageW(info.hwndList, LB_SETITEMHEIGHT, 0, itemHeight + 1);
     }
   }
-  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(s.selected), 0);
 
   // The window height of a combo box sets how far its opened list reaches (the list is what
   // lies below the closed box), and the closed box then takes the height its font gives it.
   // The form wants both its own closed height and the list to end droppedHeight below the
   // top: so the list is made as much longer as the closed box will shrink, then the box shrinks.
-  const int wanted = control.record->height;
-  if (s.droppedHeight > wanted) {
+  const int wanted = place.bottom - place.top;
+  const int width = place.right - place.left;
+  const int dropped = Scale(control.record->settings.droppedHeight, dpi);
+  if (dropped > wanted) {
     auto resize = [&](int height) {
-      SetWindowPos(combo, nullptr, 0, 0, control.record->width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(combo, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    resize(s.droppedHeight);
+    resize(dropped);
     const int natural = OuterHeight(combo);
-    if (natural != wanted) resize(s.droppedHeight + natural - wanted);
+    if (natural != wanted) resize(dropped + natural - wanted);
   }
   // The selection field grows or shrinks by the difference, measured again after each step:
   // implementations count the field's border differently when it is set and when it is read.
@@ -60,8 +68,8 @@ void SetUpComboBox(ControlInstance& control) {
 
 bool ComboBoxWantsKey(HWND combo, UINT) { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
-int32_t ComboBoxCreationHeight(const ControlRecord& record) {
-  return std::max(record.height, record.settings.droppedHeight);
+int32_t ComboBoxCreationHeight(const ControlRecord& record, int32_t placeHeight, UINT dpi) {
+  return std::max(placeHeight, Scale(record.settings.droppedHeight, dpi));
 }
 
 }  // namespace tamrivo

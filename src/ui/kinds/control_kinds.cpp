@@ -31,8 +31,11 @@ void SetUpSpinner(ControlInstance& spinner) {
   // Its position is never used: it stays in the middle, so both arrows always step.
   SendMessageW(spinner.hwnd, UDM_SETRANGE32, 0, 100);
   SendMessageW(spinner.hwnd, UDM_SETPOS32, 0, 50);
-  // It may have taken a default size of its own at creation.
-  SetWindowPos(spinner.hwnd, nullptr, 0, 0, spinner.record->width, spinner.record->height,
+}
+
+// It may have taken a default size of its own at creation.
+void LayOutSpinner(ControlInstance& spinner, const RECT& place, UINT) {
+  SetWindowPos(spinner.hwnd, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -107,7 +110,7 @@ constexpr std::array<ControlKindTraits, 12> kKinds{{
     // A list the user picks from; the list keeps the height the form gives it.
     {.kind = ControlKind::ComboBox, .nativeClass = L"COMBOBOX",
      .style = CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-     .creationHeight = ComboBoxCreationHeight, .setUp = SetUpComboBox,
+     .creationHeight = ComboBoxCreationHeight, .setUp = SetUpComboBox, .layOut = LayOutComboBox,
      .selection = true, .wantsKey = ComboBoxWantsKey},
     {.kind = ControlKind::PushButton, .nativeClass = L"BUTTON",
      .style = BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE,
@@ -127,7 +130,7 @@ constexpr std::array<ControlKindTraits, 12> kKinds{{
     {.kind = ControlKind::GroupBox, .nativeClass = L"BUTTON", .style = BS_GROUPBOX | WS_CLIPCHILDREN,
      .accessKey = AccessKeyAction::FocusInside, .container = true, .message = ContainerMessage,
      .colours = Colouring::Own},
-    {.kind = ControlKind::Spinner, .nativeClass = UPDOWN_CLASSW, .setUp = SetUpSpinner,
+    {.kind = ControlKind::Spinner, .nativeClass = UPDOWN_CLASSW, .setUp = SetUpSpinner, .layOut = LayOutSpinner,
      .event = EventSource::SpinnerStep},
     {.kind = ControlKind::Timer, .period = true, .event = EventSource::TimerTick},
     {.kind = ControlKind::PictureBox, .nativeClass = L"STATIC", .style = SS_NOTIFY | WS_CLIPCHILDREN,

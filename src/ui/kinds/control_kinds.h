@@ -52,10 +52,14 @@ struct ControlKindTraits {
   DWORD exStyle;
   // Styles that the record's kind settings add (alignment, border, wrapping); may be null.
   NativeStyle (*settingsStyle)(const ControlSettings& settings);
-  // The native window's height for the record; null for the record's own.
-  int32_t (*creationHeight)(const ControlRecord& record);
+  // The native window's height for the record, given the height of its place at the DPI;
+  // null for that height.
+  int32_t (*creationHeight)(const ControlRecord& record, int32_t placeHeight, UINT dpi);
   // Runs once the native control exists and has its font; may be null.
   void (*setUp)(ControlInstance& control);
+  // Fits the control to its place (relative to its parent) and its font at the DPI: after
+  // setUp, and again after each change of the window's DPI. May be null.
+  void (*layOut)(ControlInstance& control, const RECT& place, UINT dpi);
 
   TextProperty text;
   bool checkable;   // has the checked property

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "services/icon_file.h"
+#include "ui/base/dpi.h"
 #include "ui/base/handles.h"
+#include "ui/base/icons.h"
 #include "ui/engine/menu.h"
 #include "ui/base/text_encoding.h"
 #include "ui/engine/window.h"
@@ -19,7 +21,6 @@ namespace {
 
 constexpr size_t kTipBytes = 62;
 constexpr UINT kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;  // 7
-constexpr DWORD kIconFormatVersion = 0x30000;
 
 HWND NativeWindowOf(const Form& window) {
   const WindowInstance* instance = FindInstance(window);
@@ -65,20 +66,19 @@ bool IsGbkLeadByte(char byte) {
   return b >= 0x81 && b <= 0xFE;
 }
 
-// The file's image whose width is preferredWidth (16 or 32), else its last image, as an icon;
-// empty when the bytes hold no image Windows can make an icon of.
-UniqueIcon IconFromBytes(std::span<const uint8_t> file, int32_t preferredWidth) {
-  std::optional<IconImage> image = ChooseIconImage(file, preferredWidth);
-  if (!image) return {};
-  // The functions take a mutable buffer but only read it.
-  auto* bits = const_cast<PBYTE>(image->data.data());
-  const auto size = static_cast<DWORD>(image->data.size());
-  UniqueIcon icon(CreateIconFromResourceEx(bits, size, TRUE, kIconFormatVersion, image->width,
-                                           image->height, LR_DEFAULTCOLOR));
-  if (!icon && image->bitCount != 16) {
-    icon.reset(CreateIconFromResource(bits, size, TRUE, kIconFormatVersion));
+// The file's image of the width of a small icon in the notification area (16 pixels at 96
+// dpi), else its last image, as an icon of the image's own size; when Windows cannot make
+// that one, the same for the width of a big icon (32 at 96 dpi). Empty when the bytes give
+// no icon. The area lies on the primary monitor, so the DPI is the system's, whatever the
+// window's is; the shell fits an icon of another size to its slots.
+UniqueIcon TrayIconFromBytes(std::span<const uint8_t> file) {
+  const UINT dpi = SystemDpi();
+  for (const int width : {SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CXICON, dpi)}) {
+    if (std::optional<IconImage> image = ChooseIconImage(file, width)) {
+      if (UniqueIcon icon = IconFromImage(*image)) return icon;
+    }
   }
-  return icon;
+  return {};
 }
 
 }  // namespace
@@ -98,8 +98,7 @@ bool SetTrayIcon(const Form& window, std::span<const uint8_t> bytes, const char*
   WindowInstance* instance = FindInstance(window);
   if (!instance || !instance->hwnd) return false;
   HWND hwnd = instance->hwnd;
-  UniqueIcon icon = IconFromBytes(bytes, 16);
-  if (!icon) icon = IconFromBytes(bytes, 32);
+  UniqueIcon icon = TrayIconFromBytes(bytes);
 
   TrayIconState& state = instance->tray;
   if (!icon) {
