@@ -3,9 +3,10 @@
 
     tools/make_icons.py [--out src/resources] [--preview DIR]
 
-main_window.ico  an orange pinwheel: 32-bit images with alpha, 128, 64, 48, 32 and 16 pixels;
-                 the images of 48 pixels and up are stored as PNG (RGBA), the rest as bitmaps
-tamrivo.ico      the program file's icon, a pink pig's face: the same five sizes, stored alike
+main_window.ico  an orange pinwheel: 32-bit images with alpha, 128, 64, 48, 40, 32, 24, 20 and
+                 16 pixels; the images of 48 pixels and up are stored as PNG (RGBA), the rest as
+                 bitmaps
+tamrivo.ico      the program file's icon, a pink pig's face: the same sizes, stored alike
 tray.ico         the notification-area icon, a golden padlock: one 32 x 32 image with 256
                  colours and a transparency mask, 2238 bytes
 
@@ -262,7 +263,10 @@ def padlock_scene(size):
 # ---------------------------------------------------------------------------------------------
 # Writing .ico files.
 
-ICON_SIZES = (128, 64, 48, 32, 16)
+# A window shows its small icon at 16 pixels at 96 dpi, 20 at 120, 24 at 144 and 32 at 192, and
+# its big one at twice that: each of these sizes has an image drawn for it, rather than one
+# stretched from the next larger.
+ICON_SIZES = (128, 64, 48, 40, 32, 24, 20, 16)
 # Images this large are stored as PNG: a 128-pixel bitmap is 66 KB, its PNG a tenth of that.
 # The small ones stay bitmaps, which every reader takes and which cost nothing to decode when
 # a window asks for its title-bar icons.

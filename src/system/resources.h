@@ -10,8 +10,8 @@ namespace tamrivo {
 // colours. Empty when the running program carries no such resource.
 std::span<const uint8_t> TrayIconBytes();
 
-// The icon file of the main window: 32-bit images of 128, 64, 48, 32 and 16 pixels. Empty
-// when the running program carries no such resource.
+// The icon file of the main window: 32-bit images of 128, 64, 48, 40, 32, 24, 20 and 16
+// pixels. Empty when the running program carries no such resource.
 std::span<const uint8_t> MainWindowIconBytes();
 
 }  // namespace tamrivo

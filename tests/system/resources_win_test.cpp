@@ -94,12 +94,17 @@ TEST(TrayIconBytes, ShowsAGoldenPadlockWithADarkKeyhole) {
   EXPECT_LT(Red(keyhole) + Green(keyhole) + Blue(keyhole), 150) << std::hex << keyhole;
 }
 
-TEST(MainWindowIconBytes, HoldsFive32BitImagesThatBecomeIcons) {
+// An image for each icon size of the scales a window can have: the big and small icons of 96,
+// 120, 144 and 192 dpi, and two larger ones.
+constexpr int kIconSizes[] = {128, 64, 48, 40, 32, 24, 20, 16};
+constexpr int kIconCount = static_cast<int>(std::size(kIconSizes));
+
+TEST(MainWindowIconBytes, HoldsA32BitImageOfEverySizeThatBecomesAnIcon) {
   std::span<const uint8_t> bytes = MainWindowIconBytes();
-  ASSERT_GE(bytes.size(), 6u + 5 * 16);
-  ASSERT_EQ(bytes[4], 5);
-  const int sizes[] = {128, 64, 48, 32, 16};
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_GE(bytes.size(), 6u + kIconCount * 16);
+  ASSERT_EQ(bytes[4], kIconCount);
+  const int* sizes = kIconSizes;
+  for (int i = 0; i < kIconCount; ++i) {
     SCOPED_TRACE(sizes[i]);
     // Cut the file down to a one-image file, so the reader returns exactly that image.
     std::vector<uint8_t> single(bytes.begin(), bytes.end());
@@ -121,23 +126,23 @@ TEST(MainWindowIconBytes, HoldsFive32BitImagesThatBecomeIcons) {
   }
 }
 
-// The program file's own icon: the first icon group, with the five sizes.
-TEST(ProgramIcon, IsTheFirstIconGroupWithFiveSizes) {
+// The program file's own icon: the first icon group, with the same sizes.
+TEST(ProgramIcon, IsTheFirstIconGroupWithEverySize) {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(IDI_PROGRAM), RT_GROUP_ICON);
   ASSERT_TRUE(group);
   const auto* dir = static_cast<const uint8_t*>(LockResource(LoadResource(module, group)));
-  ASSERT_EQ(dir[4], 5);
+  ASSERT_EQ(dir[4], kIconCount);
   std::vector<int> widths;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kIconCount; ++i) {
     const uint8_t* entry = dir + 6 + 14 * i;  // the resource form of a directory entry
     widths.push_back(entry[0] == 0 ? 256 : entry[0]);
     EXPECT_EQ(entry[6], 32) << "bits per pixel";
   }
-  EXPECT_EQ(widths, (std::vector<int>{128, 64, 48, 32, 16}));
+  EXPECT_EQ(widths, std::vector<int>(std::begin(kIconSizes), std::end(kIconSizes)));
   // The large images are PNG, the small ones bitmaps: each loads as the pink face over a
   // transparent ground.
-  for (int size : {128, 48, 32}) {
+  for (int size : {128, 48, 40, 32, 24}) {
     SCOPED_TRACE(size);
     UniqueIcon icon(static_cast<HICON>(
         LoadImageW(module, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, size, size, 0)));
