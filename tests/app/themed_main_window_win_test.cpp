@@ -1,7 +1,8 @@
 // MainWindow in the themed look that its created event switches on: every kind of control
 // it has, from the first show, and still after a long run of hovering and painting; the look
 // following what changes afterwards (a mode switch by a click, the focus moved by Tab); and
-// where the captions lie.
+// where the captions lie. The first show is checked again at each display scale
+// (tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/forms/main_window.h"
+#include "display_scale_support.h"
 #include "main_window_support.h"
 #include "screen_support.h"
 #include "ui/base/handles.h"
@@ -35,23 +37,35 @@ struct ControlPixels {
   std::vector<PixelCheck> checks;
 };
 
-// One or two telling pixels of each kind and state MainWindow shows at its start.
+// One or two telling pixels of each kind and state MainWindow shows at its start, at the
+// display scale of the run: places written for 96 dpi are scaled, lines are one pixel wide up
+// to 191 dpi and two from 192, and the fields' frames are each half the system's 3-D edge.
 std::vector<ControlPixels> StartLook() {
-  const COLORREF field = RGB(123, 158, 189), window = GetSysColor(COLOR_WINDOW);
+  const UINT dpi = test::RowDpi();
+  auto at = [dpi](int pixels) { return test::Scaled(pixels, dpi); };
+  const int line = std::max<int>(1, static_cast<int>(dpi / 96));
+  const int field = GetSystemMetrics(SM_CXEDGE) / 2;
+  const COLORREF fieldBorder = RGB(123, 158, 189), window = GetSysColor(COLOR_WINDOW);
+  // The check box's 13 pixels are centred in its height (24 at 96 dpi); the radio button's
+  // circle, 13 across, in a 16-pixel cell centred in its height (14).
+  const int box = at(13), boxTop = (at(24) - box) / 2;
+  const int cell = at(16), circle = at(13), inset = (cell - circle) / 2, cellTop = (at(14) - cell) / 2;
   return {
-      {StartStopButton, {{"border", 1, 16, RGB(0, 60, 115)}, {"outer ring", 0, 16, GetSysColor(COLOR_BTNFACE)}}},
-      {AboutButton, {{"border", 1, 16, RGB(0, 60, 115)}}},
-      {FlashCheck, {{"box frame", 0, 11, RGB(24, 81, 132)}}},  // 13 pixels centred in 24
-      {CountdownRadio, {{"circle outline", 1, 6, RGB(33, 85, 132)}}},
-      {ConfigGroup, {{"frame, bottom", 100, -1, RGB(191, 184, 191)}}},
-      {CountEdit, {{"outer frame", 0, 10, field}, {"inner frame", 1, 10, window}}},
-      {NowEdit, {{"outer frame", 0, 10, field}, {"inner frame", 1, 10, window}}},  // a flat border
-      {MinuteEdit, {{"disabled frame", 0, 10, FaceLess(32)}}},
-      {ActionCombo, {{"outer frame", 0, 10, field}, {"inner frame", 1, 10, window}}},
-      {HalfDayCombo, {{"disabled frame", 0, 10, FaceLess(32)}}},
-      {CountSpinner, {{"fill", 0, 10, field}, {"upper arrow face", 2, 2, RGB(231, 235, 255), 3}}},
-      {HourSpinner, {{"disabled arrow face", 2, 2, RGB(244, 243, 238), 3}}},
-      {RemainingEdit, {{"no border", 0, 15, GetSysColor(COLOR_BTNFACE)}}},
+      {StartStopButton, {{"border", line, at(16), RGB(0, 60, 115)}, {"outer ring", 0, at(16), GetSysColor(COLOR_BTNFACE)}}},
+      {AboutButton, {{"border", line, at(16), RGB(0, 60, 115)}}},
+      {FlashCheck, {{"box frame", 0, boxTop + box / 2, RGB(24, 81, 132)},
+                    {"box frame, right", box - 1, boxTop + box / 2, RGB(24, 81, 132)}}},
+      {CountdownRadio, {{"circle outline", inset, cellTop + inset + circle / 2, RGB(33, 85, 132)},
+                        {"circle outline, right", inset + circle - 1, cellTop + inset + circle / 2, RGB(33, 85, 132)}}},
+      {ConfigGroup, {{"frame, bottom", at(100), -1, RGB(191, 184, 191)}}},
+      {CountEdit, {{"outer frame", 0, at(10), fieldBorder}, {"inner frame", field, at(10), window}}},
+      {NowEdit, {{"outer frame", 0, at(10), fieldBorder}, {"inner frame", field, at(10), window}}},  // a flat border
+      {MinuteEdit, {{"disabled frame", 0, at(10), FaceLess(32)}}},
+      {ActionCombo, {{"outer frame", 0, at(10), fieldBorder}, {"inner frame", field, at(10), window}}},
+      {HalfDayCombo, {{"disabled frame", 0, at(10), FaceLess(32)}}},
+      {CountSpinner, {{"fill", 0, at(10), fieldBorder}, {"upper arrow face", 2 * line, 2 * line, RGB(231, 235, 255), 3}}},
+      {HourSpinner, {{"disabled arrow face", 2 * line, 2 * line, RGB(244, 243, 238), 3}}},
+      {RemainingEdit, {{"no border", 0, at(15), GetSysColor(COLOR_BTNFACE)}}},
   };
 }
 

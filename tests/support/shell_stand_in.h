@@ -25,6 +25,10 @@ class StandInShell {
     UINT id;
     UINT flags;
     UINT callbackMessage;
+    // The icon's size, from the image that Wine's shell32 puts behind the record's fields;
+    // 0 when the request carries none.
+    UINT iconWidth = 0;
+    UINT iconHeight = 0;
   };
 
   explicit StandInShell(bool accept = true) : accept_(accept) {
@@ -55,14 +59,24 @@ class StandInShell {
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       const auto* fields = static_cast<const uint32_t*>(data->lpData);
       if (data->cbData >= 16) {
-        self->requests_.push_back({static_cast<DWORD>(data->dwData),
-                                   reinterpret_cast<HWND>(static_cast<uintptr_t>(fields[0])),
-                                   fields[1], fields[2], fields[3]});
+        Request request{static_cast<DWORD>(data->dwData), reinterpret_cast<HWND>(static_cast<uintptr_t>(fields[0])),
+                        fields[1], fields[2], fields[3]};
+        if ((request.flags & NIF_ICON) && data->cbData >= kIconSizeOffset + 8) {
+          request.iconWidth = fields[kIconSizeOffset / 4];
+          request.iconHeight = fields[kIconSizeOffset / 4 + 1];
+        }
+        self->requests_.push_back(request);
       }
       return self->accept_;
     }
     return DefWindowProcW(window, message, wParam, lParam);
   }
+
+  // In the record as Wine's shell32 passes it on: window, id, flags and callback message (4
+  // bytes each), the tip (128 characters), state and its mask, the balloon's text (256
+  // characters), timeout, title (64 characters) and flags, the GUID; then the icon's width and
+  // height.
+  static constexpr std::size_t kIconSizeOffset = 16 + 256 + 8 + 512 + 4 + 128 + 4 + 16;
 
   HWND window_ = nullptr;
   bool accept_;

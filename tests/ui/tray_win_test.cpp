@@ -303,5 +303,58 @@ TEST(TrayTip, KeepsTheFirst62BytesWithoutASplitCharacter) {
   }
 }
 
+// An icon file of 16-colour images of these widths, each a square of one palette colour.
+std::vector<uint8_t> SixteenColourIconFile(const std::vector<int>& widths) {
+  std::vector<uint8_t> file(6 + 16 * widths.size());
+  file[2] = 1;
+  file[4] = static_cast<uint8_t>(widths.size());
+  auto put32 = [&](std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const auto n = static_cast<std::size_t>(widths[i]);
+    const std::size_t colourRow = (n * 4 + 31) / 32 * 4, maskRow = (n + 31) / 32 * 4;
+    const std::size_t bytes = 40 + 16 * 4 + (colourRow + maskRow) * n;
+    const std::size_t entry = 6 + 16 * i, offset = file.size();
+    file[entry] = file[entry + 1] = static_cast<uint8_t>(n);
+    file[entry + 2] = 16;  // colours
+    file[entry + 4] = 1;   // planes
+    file[entry + 6] = 4;   // bits per pixel
+    put32(entry + 8, static_cast<uint32_t>(bytes));
+    put32(entry + 12, static_cast<uint32_t>(offset));
+    file.resize(offset + bytes, 0);
+    put32(offset, 40);
+    put32(offset + 4, static_cast<uint32_t>(n));
+    put32(offset + 8, static_cast<uint32_t>(2 * n));
+    file[offset + 12] = 1;
+    file[offset + 14] = 4;
+    put32(offset + 40 + 4, 0x00FF0000);  // palette entry 1, red; every pixel uses it
+    for (std::size_t row = 0; row < n; ++row) {
+      for (std::size_t b = 0; b < n / 2; ++b) file[offset + 40 + 64 + row * colourRow + b] = 0x11;
+    }
+  }
+  return file;
+}
+
+// The notification area lies on the primary monitor: the icon's image is the file's image of
+// the small-icon size at the system's DPI (16 pixels at 96 dpi, 24 at 144), at its own size.
+// The program's padlock has a single 32-pixel image, which the shell fits to its slots. Run at
+// each display scale (tests/CMakeLists.txt).
+TEST_F(TrayTest, TheIconIsTheImageOfTheSmallIconSizeOfTheScreen) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const int small = MulDiv(16, dpi, 96);
+  ASSERT_TRUE(SetTrayIcon(kTrayWindow, SixteenColourIconFile({48, 32, 24, 20, 16}), "Tamrivo"));
+  ASSERT_TRUE(SetTrayIcon(kTrayWindow, SixteenColourIconFile({48, 40}), "Tamrivo"));
+  ASSERT_TRUE(SetTrayIcon(kTrayWindow, TrayIconBytes(), "Tamrivo"));
+  const auto& requests = shell_.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].iconWidth, static_cast<UINT>(small)) << "at " << dpi << " dpi";
+  EXPECT_EQ(requests[0].iconHeight, static_cast<UINT>(small));
+  EXPECT_EQ(requests[1].iconWidth, 40u) << "none of that size: the last image";
+  EXPECT_EQ(requests[2].iconWidth, 32u);
+}
+
 }  // namespace
 }  // namespace tamrivo

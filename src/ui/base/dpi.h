@@ -24,7 +24,9 @@ UINT WindowDpi(HWND window);
 // a number scaled and scaled back is the number again.
 inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), static_cast<int>(kDesignDpi)); }
 inline int Unscale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(kDesignDpi), static_cast<int>(dpi)); }
-// Each edge scaled on its own, so that controls that meet at 96 dpi still meet.
+// A place: its corner and its size, each scaled on its own. A size rounded on its own is never
+// more than half a pixel from the exact one, so a text that fits at 96 dpi still fits; two
+// controls that touch may overlap by a pixel.
 RECT ScaleRect(const RECT& rect, UINT dpi);
 RECT UnscaleRect(const RECT& rect, UINT dpi);
 
