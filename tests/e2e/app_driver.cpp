@@ -327,4 +327,29 @@ double UnixSeconds() {
   return static_cast<double>(ticks - kUnixEpoch) / 1e7;
 }
 
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info = {sizeof info};
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+SIZE ScaledOuterSize(HWND window, int width, int height) {
+  // Looked up by name: the functions came with Windows 10 1607.
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const auto dpiForWindow = reinterpret_cast<UINT(WINAPI*)(HWND)>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+  const auto adjustForDpi = reinterpret_cast<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+  if (!dpiForWindow || !adjustForDpi) return {width, height};
+  const UINT dpi = dpiForWindow(window);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  RECT designFrame = {}, frame = {};
+  adjustForDpi(&designFrame, style, FALSE, exStyle, 96);
+  adjustForDpi(&frame, style, FALSE, exStyle, dpi);
+  const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+  return {MulDiv(width - (designFrame.right - designFrame.left), static_cast<int>(dpi), 96) + frameWidth,
+          MulDiv(height - (designFrame.bottom - designFrame.top), static_cast<int>(dpi), 96) + frameHeight};
+}
+
 }  // namespace tamrivo::e2e

@@ -122,4 +122,12 @@ int RemainingSeconds(const std::wstring& line);
 // Seconds in the last warning's line, "将在 42 秒后关机"; -1 when unreadable.
 int WarningSeconds(const std::wstring& line);
 
+// The window that has the keyboard focus in the thread of `window`, or null.
+HWND FocusOf(HWND window);
+
+// The outer size of a window of the program whose form gives width x height (at 96 dpi), at
+// the DPI the window is shown at: its client area scaled, in the frame the system draws at that
+// DPI. At 96 dpi, the form's own numbers.
+SIZE ScaledOuterSize(HWND window, int width, int height);
+
 }  // namespace tamrivo::e2e

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tamrivo::e2e {
@@ -19,14 +20,15 @@ namespace {
 // window closes.
 void ClickAboutButton(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
-// Centred on the whole screen.
+// The form's outer size (at 96 dpi) at the window's DPI, centred on the whole screen.
 void ExpectCentredWithSize(HWND window, int width, int height) {
+  const SIZE size = ScaledOuterSize(window, width, height);
   RECT place = {};
   GetWindowRect(window, &place);
-  EXPECT_EQ(place.right - place.left, width);
-  EXPECT_EQ(place.bottom - place.top, height);
-  EXPECT_EQ(place.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-  EXPECT_EQ(place.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  EXPECT_EQ(place.right - place.left, size.cx);
+  EXPECT_EQ(place.bottom - place.top, size.cy);
+  EXPECT_EQ(place.left, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2);
+  EXPECT_EQ(place.top, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2);
 }
 
 // The form's own amount and unit: one hour.
@@ -46,6 +48,34 @@ TEST_F(ProgramTest, ShowsItsWindowCentredAndFillsTheClockLineAfterASecond) {
   std::wstring date = std::to_wstring(today.wYear) + L"年" + std::to_wstring(today.wMonth) + L"月" +
                       std::to_wstring(today.wDay) + L"日";
   EXPECT_TRUE(WaitUntil([&] { return TextOf(now).starts_with(date); }, 10000)) << TextOf(now);
+}
+
+// The keyboard alone: Tab walks the tab stops in the form's order, skipping the disabled
+// at-time fields, and Alt with the caption's letter starts a countdown, which shows the time
+// left, and stops it.
+TEST_F(ProgramTest, TheKeyboardWalksTheControlsAndStartsAndStopsACountdown) {
+  SetForegroundWindow(window_);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
+  HWND start = Control(StartStopButton);
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == start; })) << "the first tab stop has no focus";
+  const std::pair<MainWindowControl, const char*> walk[] = {
+      {RemainingEdit, "RemainingEdit"}, {ActionCombo, "ActionCombo"}, {CountdownRadio, "CountdownRadio"},
+      {CountEdit, "CountEdit"},         {UnitCombo, "UnitCombo"},     {AtTimeRadio, "AtTimeRadio"},
+      {FlashCheck, "FlashCheck"},       {NowEdit, "NowEdit"},         {AboutButton, "AboutButton"},
+      {StartStopButton, "StartStopButton"}};
+  for (const auto& [control, name] : walk) {
+    PressKey(VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == Control(control); })) << "Tab did not reach " << name;
+  }
+
+  HWND remaining = Control(RemainingEdit);
+  PressAltWith('E');
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(start) == L"停止定时器(&D)"; })) << "Alt+E started nothing";
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(remaining).starts_with(L"剩余时间:0小时59分"); }))
+      << "no time left shown: " << TextOf(remaining);
+  PressAltWith('D');
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(start) == L"启动定时器(&E)"; })) << "Alt+D stopped nothing";
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(remaining) == L"定时器已停止"; }));
 }
 
 TEST_F(ProgramTest, CloseBoxAndEscEachAskThenHideIntoOneTrayIcon) {
