@@ -1,7 +1,9 @@
 // The floor that scripts/bench measures tamrivo.exe against: the least a Win32 program of the
 // same shape can do. One fixed window of the main window's size with 20 standard controls of
 // the same kinds, and a 1-second timer that writes the date and time into an edit box. Plain
-// Win32, none of the program's code: no forms, no text conversion, no handlers.
+// Win32, none of the program's code: no forms, no text conversion, no handlers. Like the
+// program, it is aware of the display's DPI and lays itself out at it (at the system's DPI,
+// the least a program can do).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -55,12 +57,18 @@ constexpr int kClockIndex = 15;
 constexpr int kRemainingIndex = 17;
 constexpr int kAboutIndex = 19;
 
+// The screen's DPI, and a number written for 96 dpi at it.
+int g_dpi = 96;
+int Scaled(int value) { return MulDiv(value, g_dpi, 96); }
+
 // The two controls with a font of their own, as in the main window's form.
 struct Fonts {
-  HFONT remaining = CreateFontW(-14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
-  HFONT about = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体");
+  HFONT remaining = CreateFontW(Scaled(-14), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, L"新宋体");
+  HFONT about = CreateFontW(Scaled(-12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, L"宋体");
   Fonts() = default;
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
@@ -86,9 +94,9 @@ void CreateChildren(HWND window) {
   for (int i = 0; i < static_cast<int>(std::size(kChildren)); ++i) {
     const Child& c = kChildren[i];
     const int id = i == kClockIndex ? kClockId : 1000 + i;
-    HWND child = CreateWindowExW(0, c.className, c.text, c.style, c.x, c.y, c.width, c.height,
-                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 module, nullptr);
+    HWND child = CreateWindowExW(0, c.className, c.text, c.style, Scaled(c.x), Scaled(c.y),
+                                 Scaled(c.width), Scaled(c.height), window,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     WPARAM own = font;
     if (i == kRemainingIndex) own = reinterpret_cast<WPARAM>(g_fonts->remaining);
     if (i == kAboutIndex) own = reinterpret_cast<WPARAM>(g_fonts->about);
@@ -123,6 +131,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE module, HINSTANCE, LPWSTR, int) {
+  SetProcessDPIAware();
+  if (HDC screen = GetDC(nullptr)) {
+    g_dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
   const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
   const Fonts fonts;
@@ -134,11 +147,12 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, LPWSTR, int) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"ReferenceWindow";
   if (!RegisterClassW(&windowClass)) return 1;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  const int width = Scaled(kWidth), height = Scaled(kHeight);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   HWND window = CreateWindowExW(0, L"ReferenceWindow", L"Reference",
                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left,
-                                top, kWidth, kHeight, nullptr, nullptr, module, nullptr);
+                                top, width, height, nullptr, nullptr, module, nullptr);
   if (!window) return 1;
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
