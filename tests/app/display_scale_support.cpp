@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "ui/handles.h"
-#include "ui/text_encoding.h"
+#include "ui/base/handles.h"
+#include "ui/base/text_encoding.h"
 
 namespace tamrivo::test {
 namespace {

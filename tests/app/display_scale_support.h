@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/form.h"
+#include "ui/engine/form.h"
 
 namespace tamrivo::test {
 

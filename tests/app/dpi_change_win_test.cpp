@@ -10,7 +10,7 @@
 #include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
 #include "display_scale_support.h"
-#include "ui/window.h"
+#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {
