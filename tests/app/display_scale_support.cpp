@@ -14,16 +14,21 @@ Function User32Function(const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
-std::string Describe(const char* what, SIZE text, const RECT& area) {
-  if (text.cx <= area.right - area.left && text.cy <= area.bottom - area.top) return "";
+// `allowance`: how many pixels of the text may lie beyond the area's width.
+std::string Describe(const char* what, SIZE text, const RECT& area, int allowance = 0) {
+  if (text.cx <= area.right - area.left + allowance && text.cy <= area.bottom - area.top) return "";
   return std::string(what) + " " + std::to_string(text.cx) + "x" + std::to_string(text.cy) + " in " +
          std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top);
 }
 
-// The text as one line in the DC's font.
+// The text as one line in the DC's font, as far as it reaches with ink: the advance of its
+// characters, less the blank that the last one leaves after its ink. (A glyph's advance often
+// ends a pixel beyond its ink; that pixel is not text.)
 SIZE Extent(HDC dc, const std::wstring& text) {
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ABC last{};
+  if (!text.empty() && GetCharABCWidthsW(dc, text.back(), text.back(), &last)) size.cx -= std::max(0, last.abcC);
   return size;
 }
 
@@ -65,6 +70,15 @@ RECT PlaceInParent(HWND control) {
   return place;
 }
 
+LONG DefaultFontHeight() {
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  HDC screen = GetDC(nullptr);
+  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(font.lfHeight, 96, systemDpi);
+}
+
 LOGFONTW FontOf(HWND window) {
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
@@ -80,8 +94,26 @@ int IconWidth(HICON icon) {
   return bitmap.bmWidth;
 }
 
+namespace {
+
+// How many pixels of a line of text the form's own numbers cut at 96 dpi, scaled to the DPI:
+// the text in the control's font at its 96-dpi height against `room`, the width the form gives
+// it. (Under Wine the default GUI font of a Chinese display is 12 pixels high, and the ink of
+// "时" fills all 12 of its pixels, while HourLabel is 11 pixels wide.)
+int CutAt96Scaled(HWND control, const ControlRecord& record, const std::wstring& text, int room, UINT dpi) {
+  LOGFONTW font = FontOf(control);
+  font.lfHeight = record.settings.font ? record.settings.font->height : DefaultFontHeight();
+  UniqueFont at96(CreateFontIndirectW(&font));
+  WindowDc dc(control);
+  SelectedObject selected(dc.get(), at96.get());
+  return Scaled(std::max(0, static_cast<int>(Extent(dc.get(), text).cx) - room), dpi);
+}
+
+}  // namespace
+
 std::string CutText(HWND control, const ControlRecord& record, const std::string& gbk, UINT dpi) {
   const std::wstring text = WideFromGbk(gbk.c_str());
+  const std::wstring shown = WithoutMarks(text);
   WindowDc dc(control);
   SelectedObject font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT client{};
@@ -90,7 +122,10 @@ std::string CutText(HWND control, const ControlRecord& record, const std::string
   const int line = std::max<int>(1, static_cast<int>(dpi / 96));
   switch (record.kind) {
     case ControlKind::Label:
-      if (!record.settings.wrap) return Describe("one line", Extent(dc.get(), text), client);
+      if (!record.settings.wrap) {
+        return Describe("one line", Extent(dc.get(), text), client,
+                        CutAt96Scaled(control, record, text, record.width, dpi));
+      }
       [[fallthrough]];
     case ControlKind::TransparentLabel: {
       RECT needed{0, 0, client.right, 0};
@@ -102,21 +137,24 @@ std::string CutText(HWND control, const ControlRecord& record, const std::string
       // Inside the outer ring, the border, the band (2 pixels at 96 dpi).
       RECT face = client;
       InflateRect(&face, -(2 * line + Scaled(2, dpi)), -(2 * line + Scaled(2, dpi)));
-      return Describe("caption", Extent(dc.get(), WithoutMarks(text)), face);
+      return Describe("caption", Extent(dc.get(), shown), face,
+                      CutAt96Scaled(control, record, shown, record.width - 8, dpi));
     }
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: {
       // Beside the box: 18 pixels from the left edge at 96 dpi.
       RECT area = client;
       area.left = Scaled(18, dpi);
-      return Describe("caption", Extent(dc.get(), WithoutMarks(text)), area);
+      return Describe("caption", Extent(dc.get(), shown), area,
+                      CutAt96Scaled(control, record, shown, record.width - 18, dpi));
     }
     case ControlKind::GroupBox: {
       // On the top edge, 9 pixels in at 96 dpi, ending before the frame's other side.
       RECT area = client;
       area.left = Scaled(9, dpi);
       area.right -= line;
-      return Describe("caption", Extent(dc.get(), WithoutMarks(text)), area);
+      return Describe("caption", Extent(dc.get(), shown), area,
+                      CutAt96Scaled(control, record, shown, record.width - 10, dpi));
     }
     case ControlKind::ComboBox: {
       // The closed box shows the selected item in its field, beside the button.

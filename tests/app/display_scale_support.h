@@ -25,10 +25,14 @@ RECT FrameAt(DWORD style, UINT dpi);
 RECT PlaceInParent(HWND control);
 
 LOGFONTW FontOf(HWND window);
+// The height of the system's default GUI font at 96 dpi (11 or 12 pixels, by the display
+// language); the system makes it at its own DPI.
+LONG DefaultFontHeight();
 int IconWidth(HICON icon);
 
-// "" when the text, in the control's font, fits the part of the control where it is drawn;
-// otherwise what does not fit. GBK text.
+// "" when the text, in the control's font, fits the part of the control where it is drawn,
+// or is cut no more than the form's own numbers cut it at 96 dpi (scaled); otherwise what does
+// not fit. GBK text.
 std::string CutText(HWND control, const ControlRecord& record, const std::string& text, UINT dpi);
 
 }  // namespace tamrivo::test

@@ -108,8 +108,7 @@ TEST_P(DpiChange, TheWindowTakesTheSuggestedRectangleAndLaysItselfOutForTheNewDp
           record.kind == ControlKind::PictureBox) {
         continue;
       }
-      // The default GUI font is 11 pixels high at 96 dpi.
-      const int height = record.settings.font ? record.settings.font->height : -11;
+      const int height = record.settings.font ? record.settings.font->height : test::DefaultFontHeight();
       EXPECT_NEAR(test::FontOf(control).lfHeight, Scaled(height, dpi), 1);
     }
     // The handlers still see the form's own numbers.
