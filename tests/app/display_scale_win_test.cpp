@@ -76,11 +76,11 @@ TEST_P(ScaledWindow, SizesAndPlacesAreTheFormsNumbersScaled) {
     ExpectNear(record.name, PlaceInParent(control(static_cast<int32_t>(i))), Scaled(record.left, dpi_),
                Scaled(record.top, dpi_), Scaled(record.width, dpi_), Scaled(record.height, dpi_));
     // The place properties give the form's own numbers back.
-    EXPECT_EQ(GetIntProperty(form(), static_cast<int32_t>(i), kLeft), record.left) << record.name;
-    EXPECT_EQ(GetIntProperty(form(), static_cast<int32_t>(i), kWidth), record.width) << record.name;
+    EXPECT_EQ(GetNumberedInt(form(), static_cast<int32_t>(i), kLeft.number), record.left) << record.name;
+    EXPECT_EQ(GetNumberedInt(form(), static_cast<int32_t>(i), kWidth.number), record.width) << record.name;
   }
-  EXPECT_EQ(GetIntProperty(form(), kWindowItself, kWidth), form().width);
-  EXPECT_EQ(GetIntProperty(form(), kWindowItself, kHeight), form().height);
+  EXPECT_EQ(GetControlProperty(form(), kWidth), form().width);
+  EXPECT_EQ(GetControlProperty(form(), kHeight), form().height);
 }
 
 TEST_P(ScaledWindow, FontsAreScaled) {

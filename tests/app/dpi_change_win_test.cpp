@@ -112,8 +112,8 @@ TEST_P(DpiChange, TheWindowTakesTheSuggestedRectangleAndLaysItselfOutForTheNewDp
       EXPECT_NEAR(test::FontOf(control).lfHeight, Scaled(height, dpi), 1);
     }
     // The handlers still see the form's own numbers.
-    EXPECT_EQ(GetIntProperty(form(), kWindowItself, kWidth), form().width);
-    EXPECT_EQ(GetIntProperty(form(), 0, kLeft), form().controls[0].left);
+    EXPECT_EQ(GetControlProperty(form(), kWidth), form().width);
+    EXPECT_EQ(GetNumberedInt(form(), 0, kLeft.number), form().controls[0].left);
     const auto small = reinterpret_cast<HICON>(SendMessageW(window_, WM_GETICON, ICON_SMALL, 0));
     EXPECT_EQ(test::IconWidth(small), Scaled(16, dpi));
   }
