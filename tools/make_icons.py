@@ -4,8 +4,8 @@
     tools/make_icons.py [--out src/resources] [--preview DIR]
 
 main_window.ico  an orange pinwheel: 32-bit images with alpha, 128, 64, 48, 40, 32, 24, 20 and
-                 16 pixels; the images of 48 pixels and up are stored as PNG (RGBA), the rest as
-                 bitmaps
+                 16 pixels; the 32- and 16-pixel images are stored as bitmaps, the others as
+                 PNG (RGBA)
 tamrivo.ico      the program file's icon, a pink pig's face: the same sizes, stored alike
 tray.ico         the notification-area icon, a golden padlock: one 32 x 32 image with 256
                  colours and a transparency mask, 2238 bytes
@@ -267,10 +267,12 @@ def padlock_scene(size):
 # its big one at twice that: each of these sizes has an image drawn for it, rather than one
 # stretched from the next larger.
 ICON_SIZES = (128, 64, 48, 40, 32, 24, 20, 16)
-# Images this large are stored as PNG: a 128-pixel bitmap is 66 KB, its PNG a tenth of that.
-# The small ones stay bitmaps, which every reader takes and which cost nothing to decode when
-# a window asks for its title-bar icons.
-PNG_FROM_SIZE = 48
+# The images of 96 dpi, a window's big and small icon there, are bitmaps, which every reader
+# takes and which cost nothing to decode when a window asks for its title-bar icons. The others
+# are stored as PNG: a 128-pixel bitmap is 66 KB, its PNG a tenth of that, and the three sizes
+# of other scales make the program file 21 KB larger as bitmaps, 7 KB as PNG. Any system
+# that scales its windows reads PNG icons.
+BITMAP_SIZES = (32, 16)
 
 
 def samples_for(size):
@@ -326,7 +328,7 @@ def true_colour_icon(scene_for):
     for size in ICON_SIZES:
         pixels = render(scene_for(size), size, samples_for(size))
         rendered[size] = pixels
-        data = png_32(pixels, size) if size >= PNG_FROM_SIZE else dib_32(pixels, size)
+        data = dib_32(pixels, size) if size in BITMAP_SIZES else png_32(pixels, size)
         images.append((size, size, 0, 32, data))
     return icon_file(images), rendered
 
