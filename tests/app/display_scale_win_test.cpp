@@ -1,4 +1,4 @@
-// MainWindow and AboutWindow at the display scale of this run: 96, 120, 144 or 192 dpi, one run
+// MainWindow, AboutWindow and WarningWindow at the display scale of this run: 96, 120, 144 or 192 dpi, one run
 // per scale, each in a Wine prefix set to it (tests/CMakeLists.txt). Sizes, places and fonts
 // are the forms' 96-dpi numbers scaled, the icons have the sizes of the scale, and no text is
 // cut, beyond what the forms' own numbers cut at 96 dpi.
@@ -9,6 +9,7 @@
 
 #include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
+#include "app/forms/warning_window.h"
 #include "display_scale_support.h"
 #include "ui/engine/window.h"
 #include "ui_support.h"
@@ -66,9 +67,16 @@ TEST_P(ScaledWindow, SizesAndPlacesAreTheFormsNumbersScaled) {
   GetWindowRect(window_, &outer);
   EXPECT_EQ(outer.right - outer.left, client.right + frame.right - frame.left);
   EXPECT_EQ(outer.bottom - outer.top, client.bottom + frame.bottom - frame.top);
-  // Still centred on the screen.
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
+  // Still where the form places it: centred on the screen, or in the work area's corner.
+  if (form().placement == Placement::Centred) {
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
+  } else {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(outer.right, work.right);
+    EXPECT_EQ(outer.bottom, work.bottom);
+  }
 
   for (std::size_t i = 0; i < form().controls.size(); ++i) {
     const ControlRecord& record = form().controls[i];
@@ -117,6 +125,8 @@ std::vector<std::string> TextsOf(const Form& form, int32_t index) {
     const std::string text = kSupportText;
     return {text.substr(0, text.find("\r\n"))};
   }
+  // The widest line of the last warning: a minute left, and an action of two characters.
+  if (&form == &WarningWindow && index == WarningLine) return {"将在 60 秒后关机", "将在 59 秒后注销"};
   if (&form != &MainWindow) return texts;
   switch (index) {
     // A date and time with two digits wherever there can be two.
@@ -141,7 +151,7 @@ TEST_P(ScaledWindow, NoTextIsCutByTheScale) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayScale, ScaledWindow, testing::Values(&MainWindow, &AboutWindow),
+INSTANTIATE_TEST_SUITE_P(DisplayScale, ScaledWindow, testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
                          [](const testing::TestParamInfo<const Form*>& info) { return std::string(info.param->name); });
 
 }  // namespace

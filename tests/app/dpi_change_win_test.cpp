@@ -1,7 +1,7 @@
 // WM_DPICHANGED, as the system sends it when a window comes onto a monitor of another scale:
-// MainWindow and AboutWindow take the suggested rectangle and lay their controls, fonts and
-// icons out for the new DPI, and back again. A message that the system would not send changes
-// nothing.
+// MainWindow, AboutWindow and WarningWindow take the suggested rectangle and lay their
+// controls, fonts and icons out for the new DPI, and back again. A message that the system
+// would not send changes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
+#include "app/forms/warning_window.h"
 #include "display_scale_support.h"
 #include "ui/engine/window.h"
 #include "ui_support.h"
@@ -156,7 +157,7 @@ TEST_P(DpiChange, AMessageTheSystemWouldNotSendChangesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWindows, DpiChange, testing::Values(&MainWindow, &AboutWindow),
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiChange, testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
                          [](const testing::TestParamInfo<const Form*>& info) { return std::string(info.param->name); });
 
 }  // namespace
