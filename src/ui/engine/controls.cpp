@@ -49,12 +49,12 @@ LRESULT CALLBACK LayerControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 // window at another DPI needs a copy of its own. A font the control had made goes once the
 // control no longer uses it.
 void ApplyFont(ControlInstance& control, UINT dpi, bool redraw) {
-  const FontSpec* spec = control.record->settings.font;
+  const FontSpec* own = control.record->settings.font;
   UniqueFont made;
-  if (spec) {
-    made.reset(CreateFontW(Scale(spec->height, dpi), 0, 0, 0, spec->weight, FALSE, FALSE, FALSE,
-                           static_cast<DWORD>(spec->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideFromGbk(spec->face).c_str()));
+  if (own) {
+    made.reset(CreateFontW(Scale(own->height, dpi), 0, 0, 0, own->weight, FALSE, FALSE, FALSE,
+                           static_cast<DWORD>(own->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideFromGbk(own->face).c_str()));
   }
   auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (const UINT systemDpi = SystemDpi(); !made && dpi != systemDpi) {
