@@ -1,6 +1,7 @@
 // The soak of scripts/bench: the real MainWindow, driven fast through the window layer with
 // the power requests recorded instead of made. Countdowns of 999 seconds run one after another,
-// each tick sent to the window as the timer's own message, with a full repaint of the window
+// each tick sent to the window as the timer's own message one second after the last on the
+// test's clocks (the schedules look at the clocks, not at the ticks), with a full repaint of the window
 // and its controls every fifth tick. Prints the memory the process holds after a warm-up and
 // after the soak; the growth between them is the figure.
 //
@@ -45,6 +46,7 @@ void Drive(HWND window, long ticks, long repaints) {
   long repainted = 0;
   for (long i = 0; i < ticks; ++i) {
     if (test::Period(CountdownTimer) == 0) StartCountdown();
+    test::PassSecond();
     SendMessageW(window, WM_TIMER, TimerIdOf(CountdownTimer), 0);
     if (repaintEvery && i % repaintEvery == 0 && repainted < repaints) {
       RedrawWindow(window, nullptr, nullptr,
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
   const long repaints = argc > 2 ? std::atol(argv[2]) : 20000;
   InitializeRuntime();
   test::InstallRecordingPowerCalls();
+  test::UseTestClocks();
   if (!LoadWindow(MainWindow)) return 1;
   HWND window = FindInstance(MainWindow)->hwnd;
 

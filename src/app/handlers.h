@@ -6,18 +6,22 @@
 namespace tamrivo {
 
 // Countdown and at-time schedules. A resume from stand-by or hibernation and a change of the
-// clock make them look at once.
+// clock make them look at once; a suspend makes the next look count as one after a sleep. When
+// MainWindow goes, the program ends and no schedule may act any more.
 void StartStopClicked();
 void CountdownTick();
 void AtTimeTick();
+void ComputerSuspending();
 void ComputerResumed();
 void ClockChanged();
+void MainWindowDestroyed();
 
 // The last warning: its two buttons act on the schedule it speaks for; a close request is
-// refused.
+// refused, and the question whether the session may end is MainWindow's to answer.
 void CancelClicked();
 void PostponeClicked();
 bool WarningCloseRequested();
+bool WarningSessionEnding();
 
 // Input field rules.
 void CountEditChanged();

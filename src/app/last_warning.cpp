@@ -12,8 +12,8 @@
 
 namespace tamrivo {
 
-void ShowLastWarning(int32_t seconds) {
-  if (!IsWindowLoaded(WarningWindow) && !LoadWindow(WarningWindow, &MainWindow)) return;
+bool ShowLastWarning(int32_t seconds) {
+  if (!IsWindowLoaded(WarningWindow) && !LoadWindow(WarningWindow, &MainWindow)) return false;
   const OwnedText number = ToText(seconds);
   const OwnedText line = ConcatTexts({"将在 ", number, " 秒后", SelectedItemText(ActionCombo)});
   // Written only when it changes: each write repaints the line.
@@ -24,6 +24,7 @@ void ShowLastWarning(int32_t seconds) {
   // the warning's buttons must work all the same.
   if (!IsEnabled(WarningWindow)) Enable(WarningWindow);
   if (!IsShown(WarningWindow)) SetShown(WarningWindow, true);
+  return true;
 }
 
 void HideLastWarning() {
@@ -33,5 +34,10 @@ void HideLastWarning() {
 // No close box, and Alt+F4 or a close request from anywhere changes nothing: only the buttons
 // and the action end the warning.
 bool WarningCloseRequested() { return false; }
+
+// Windows asks a program's windows in turn whether the session may end, and stops at the first
+// that refuses. The warning lets the question go on to MainWindow, whose close request gives
+// the program's answer with its message and its hiding, whichever window is asked first.
+bool WarningSessionEnding() { return true; }
 
 }  // namespace tamrivo

@@ -7,8 +7,9 @@ namespace tamrivo {
 
 // Shows WarningWindow, loading it the first time, with the line "将在 N 秒后" and the action
 // selected in ActionCombo now. It comes up on top without taking the focus, and stays
-// answerable while a message box or AboutWindow holds the other windows disabled.
-void ShowLastWarning(int32_t seconds);
+// answerable while a message box or AboutWindow holds the other windows disabled. False when
+// it could not be loaded: then no warning is on screen.
+bool ShowLastWarning(int32_t seconds);
 
 // Hides WarningWindow if it is shown.
 void HideLastWarning();

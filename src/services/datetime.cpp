@@ -161,6 +161,12 @@ DateTimeFields SplitDateTime(DateTime value) {
   return fields;
 }
 
+int64_t SecondsOf(DateTime value) {
+  const DateTimeFields fields = SplitDateTime(value);
+  return DayNumberOf(fields.year, fields.month, fields.day) * 86400 +
+         fields.hour * 3600 + fields.minute * 60 + fields.second;
+}
+
 int32_t YearOf(DateTime value) { return SplitDateTime(value).year; }
 int32_t MonthOf(DateTime value) { return SplitDateTime(value).month; }
 int32_t DayOf(DateTime value) { return SplitDateTime(value).day; }

@@ -39,6 +39,9 @@ DateTime CurrentDateTime();
 DateTime MakeDateTime(int32_t year = 1, int32_t month = 1, int32_t day = 1, int32_t hour = 0,
                       int32_t minute = 0, int32_t second = 0);
 DateTimeFields SplitDateTime(DateTime value);
+// The moment as whole seconds since 1899-12-30 00:00 on one continuous time line, rounded to
+// the nearest second as the fields are: the wall clock as the schedules count it.
+int64_t SecondsOf(DateTime value);
 int32_t YearOf(DateTime value);
 int32_t MonthOf(DateTime value);
 int32_t DayOf(DateTime value);

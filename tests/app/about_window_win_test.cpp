@@ -202,6 +202,7 @@ TEST_F(AboutWindowTest, FromTheTrayMenuWhileMainWindowIsHiddenOnlyItShowsAndMain
 }
 
 TEST_F(AboutWindowTest, ACountdownFallsDueAndFiresWhileItIsOpen) {
+  UseSystemScheduleClock();  // the real timers tick in the modal loop, on the real clock
   Type(CountEdit, "1");
   Select(UnitCombo, 2);    // 秒后
   Select(ActionCombo, 2);  // 注销

@@ -12,6 +12,8 @@
 #include "app/forms/warning_window.h"
 #include "app/scheduler.h"
 #include "main_window_support.h"
+#include "message_box_closer.h"
+#include "shell_stand_in.h"
 #include "ui/engine/window.h"
 #include "ui_support.h"
 
@@ -20,18 +22,11 @@ namespace {
 
 constexpr char kCaption[] = "Tamrivo 提醒";
 
-std::string Warning() {
-  if (!IsWindowLoaded(WarningWindow) || !IsShown(WarningWindow)) return "";
-  return Bytes(LabelText(WarningWindow, WarningLine));
-}
-
 HWND WarningHandle() { return NativeWindow(WarningWindow); }
 
-const ScheduleState& State() { return CurrentScheduleState(); }
-
-// One second on the schedule clock, then a tick of each running timer.
+// One second on both clocks, then a tick of each running timer.
 void Second() {
-  MoveScheduleClock(1000);
+  PassSecond();
   for (TimerControl timer : {TimerControl(CountdownTimer), TimerControl(AtTimeTimer)}) {
     if (Period(timer) != 0) Tick(timer);
   }
@@ -58,10 +53,11 @@ using LastWarningTest = MainWindowTest;
 
 TEST_F(LastWarningTest, ShowsAMinuteBeforeTheActionAndCountsDownToIt) {
   StartCountdown("120");
-  for (int i = 0; i < 61; ++i) Second();
-  EXPECT_EQ(Warning(), "") << "61 s before the action";
+  for (int i = 0; i < 60; ++i) Second();
+  EXPECT_EQ(Warning(), "") << "the line shows 61 s";
   Second();
   EXPECT_EQ(Warning(), "将在 60 秒后关机");
+  EXPECT_EQ(Text(RemainingEdit), Line(60)) << "the line and the warning show one number";
 
   // The action named is the one selected now.
   Select(ActionCombo, 2);
@@ -72,8 +68,9 @@ TEST_F(LastWarningTest, ShowsAMinuteBeforeTheActionAndCountsDownToIt) {
   calls.exitWindowsEx = NoteWarningAndLogOff;
   ScopedPowerCalls noting(calls);
   g_warningAtTheCall = "not called";
-  for (int i = 0; i < 58; ++i) Second();
-  EXPECT_EQ(Warning(), "将在 1 秒后注销");
+  for (int i = 0; i < 59; ++i) Second();
+  EXPECT_EQ(Warning(), "将在 0 秒后注销") << "the last second, as the line shows it";
+  EXPECT_EQ(Text(RemainingEdit), Line(0));
   EXPECT_TRUE(PowerRequests().empty());
   Second();
   EXPECT_EQ(PowerRequests().size(), 1u);
@@ -104,11 +101,12 @@ TEST_F(LastWarningTest, ShowsOnTopByTheNotificationAreaWithoutTakingTheFocus) {
 TEST_F(LastWarningTest, AScheduleShorterThanAMinuteWarnsFromThePressEvenWithMainWindowInTheTray) {
   SetShown(MainWindow, false);
   StartCountdown("30");
-  EXPECT_EQ(Warning(), "将在 32 秒后关机");
+  EXPECT_EQ(Warning(), "将在 31 秒后关机");
   EXPECT_TRUE(IsWindowVisible(WarningHandle()));
   EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow)));
   Second();
-  EXPECT_EQ(Warning(), "将在 31 秒后关机");
+  EXPECT_EQ(Warning(), "将在 30 秒后关机");
+  EXPECT_EQ(Text(RemainingEdit), Line(30));
 }
 
 TEST_F(LastWarningTest, CancelStopsTheScheduleAsAStopPressDoesAndAStopPressClosesIt) {
@@ -124,7 +122,7 @@ TEST_F(LastWarningTest, CancelStopsTheScheduleAsAStopPressDoesAndAStopPressClose
 
   // A stop by StartStopButton closes it too.
   Press();
-  EXPECT_EQ(Warning(), "将在 32 秒后关机");
+  EXPECT_EQ(Warning(), "将在 31 秒后关机");
   Press();
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Warning(), "");
@@ -140,7 +138,7 @@ TEST_F(LastWarningTest, PostponeAddsTenMinutesAndTheWarningComesBackAMinuteBefor
   EXPECT_EQ(Text(RemainingEdit), Line(629));
   int32_t seconds = 2;
   for (; Warning().empty() && seconds < 700; ++seconds) Second();
-  EXPECT_EQ(seconds, 572) << "the warning came back after " << seconds << " s";
+  EXPECT_EQ(seconds, 571) << "the warning came back after " << seconds << " s";
   EXPECT_EQ(Warning(), "将在 60 秒后关机");
   for (; PowerRequests().empty() && seconds < 700; ++seconds) Second();
   EXPECT_EQ(seconds, 632) << "the action came after " << seconds << " s, not 32 + 600";
@@ -156,20 +154,18 @@ TEST_F(LastWarningTest, WithTwoSchedulesTheWarningSpeaksAndActsForTheOneDueFirst
   Press();
   EXPECT_EQ(Warning(), "");
   Second();
-  EXPECT_EQ(Warning(), "");
-  Second();
-  EXPECT_EQ(Warning(), "将在 60 秒后关机") << "for at-time mode, 62 s after the press";
+  EXPECT_EQ(Warning(), "将在 60 秒后关机") << "for at-time mode, due 62 s after the press";
 
   Click(CancelButton);
   EXPECT_EQ(Period(AtTimeTimer), 0);
   EXPECT_EQ(Period(CountdownTimer), 1000);
-  int32_t seconds = 2;
+  int32_t seconds = 1;
   for (; Warning().empty() && seconds < 200; ++seconds) Second();
-  EXPECT_EQ(seconds, 42);
-  EXPECT_EQ(Warning(), "将在 60 秒后关机") << "now for the countdown, 102 s after the press";
+  EXPECT_EQ(seconds, 41);
+  EXPECT_EQ(Warning(), "将在 60 秒后关机") << "now for the countdown, due 102 s after the press";
   Click(PostponeButton);
   EXPECT_EQ(Period(CountdownTimer), 1000);
-  EXPECT_EQ(State().CountdownTarget, 700);
+  EXPECT_EQ(Target(ScheduleMode::Countdown), 700);
 }
 
 TEST_F(LastWarningTest, NeitherAltF4NorACloseRequestNorAModalWindowEndsIt) {
@@ -194,8 +190,30 @@ TEST_F(LastWarningTest, NeitherAltF4NorACloseRequestNorAModalWindowEndsIt) {
   Activate(WarningWindow);
   PressKeys({VK_MENU, 'P'});
   EXPECT_EQ(Warning(), "");
-  EXPECT_EQ(State().CountdownTarget, 650);
+  EXPECT_EQ(Target(ScheduleMode::Countdown), 650);
   EnableWindow(NativeWindow(MainWindow), TRUE);
+}
+
+// Windows asks a program's top-level windows in turn whether the session may end and stops at
+// the first refusal. Asked first, the warning lets the question go on; MainWindow, asked next,
+// gives the program's answer: its message, the icon in the tray, the window hidden, and no.
+TEST_F(LastWarningTest, ASessionEndAskedOfTheWarningFirstGetsTheProgramsAnswerFromMainWindow) {
+  StartCountdown("50");
+  ASSERT_TRUE(WarningHandle());
+  StandInShell shell;
+  MessageBoxCloser user(L"信息：");
+  EXPECT_EQ(SendMessageW(WarningHandle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE)
+      << "the warning refused on the program's behalf, without its message";
+  EXPECT_EQ(user.answered(), 0);
+  EXPECT_TRUE(IsWindowVisible(NativeWindow(MainWindow)));
+
+  EXPECT_EQ(SendMessageW(NativeWindow(MainWindow), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+  ASSERT_EQ(user.answered(), 1);
+  EXPECT_EQ(user.seen()[0].text, L"程序将会缩小到托盘\r\n要退出请在托盘图标处右键选择");
+  EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow)));
+  EXPECT_EQ(shell.requests().size(), 1u) << "the tray icon";
+  EXPECT_NE(Warning(), "") << "the schedule and its warning go on";
+  EXPECT_EQ(Period(CountdownTimer), 1000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/forms/warning_window.h"
 #include "app/scheduler.h"
 #include "services/datetime.h"
 #include "system/power_calls.h"
@@ -105,11 +106,15 @@ bool PumpMessagesUntil(const std::function<bool()>& done, double limitSeconds) {
   return true;
 }
 
-void MainWindowTest::SetUp() {
+void UseTestClocks() {
   SetLocalClock({ReadTestClock, NoUptime});
   SetClock(2011, 2, 25, 10, 0, 0);
   g_scheduleMilliseconds = kScheduleClockStart;
   SetScheduleClock({ReadTestScheduleClock});
+}
+
+void MainWindowTest::SetUp() {
+  UseTestClocks();
   ResetScheduleState();
   g_requests.clear();
   ASSERT_TRUE(LoadWindow(MainWindow));
@@ -128,6 +133,11 @@ void ActiveMainWindowTest::SetUp() {
 }
 
 void ActiveMainWindowTest::TearDown() { Unload(MainWindow); }
+
+std::string Warning() {
+  if (!IsWindowLoaded(WarningWindow) || !GetControlProperty(WarningWindow, kVisible)) return "";
+  return std::string(GetControlProperty(WarningWindow, WarningLine, kCaption).view());
+}
 
 std::string Line(int32_t seconds) {
   return "剩余时间:" + std::to_string(seconds / 3600) + "小时" +
@@ -167,6 +177,24 @@ void ChooseMode(RadioButtonControl radio) {
 void Press() { RaiseEvent(MainWindow, StartStopButton, kClicked); }
 
 void Tick(TimerControl timer) { RaiseEvent(MainWindow, timer.index(), kTick); }
+
+void PassSecond() {
+  MoveScheduleClock(1000);
+  const DateTime now = MakeDateTime(g_now.year, g_now.month, g_now.day, g_now.hour, g_now.minute, g_now.second);
+  const DateTimeFields later = SplitDateTime({now.days + 1.0 / 86400.0});
+  SetClock(later.year, later.month, later.day, later.hour, later.minute, later.second);
+}
+
+void TickOnTime(TimerControl timer) {
+  PassSecond();
+  Tick(timer);
+}
+
+int32_t Target(ScheduleMode mode) {
+  const std::optional<Schedule>& schedule = CurrentSchedules().Of(mode);
+  EXPECT_TRUE(schedule.has_value()) << "the mode does not run";
+  return schedule ? static_cast<int32_t>(schedule->length - 2) : 0;
+}
 
 void Step(MainWindowControl spinner, int32_t direction) {
   RaiseEvent(MainWindow, spinner, kPressed, direction);

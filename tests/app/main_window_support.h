@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/forms/main_window.h"
+#include "services/schedules.h"
 #include "system/power_calls.h"
 
 namespace tamrivo::test {
@@ -40,6 +41,10 @@ double MonotonicSeconds();
 void SetClock(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
               int32_t second);
 
+// The clocks every MainWindowTest sees, installed: the local clock at 2011-02-25 10:00:00 and
+// the schedule clock, both standing still until the test moves them.
+void UseTestClocks();
+
 // The schedule clock every MainWindowTest sees: it stands still until the test moves it on
 // (milliseconds); a test of real timers puts the system's own back.
 void MoveScheduleClock(int64_t milliseconds);
@@ -65,6 +70,9 @@ class ActiveMainWindowTest : public ::testing::Test {
   void TearDown() override;
 };
 
+// The last warning's line while it is shown, GBK; "" while it is not.
+std::string Warning();
+
 // The remaining-time line for a number of seconds, GBK like the program's.
 std::string Line(int32_t seconds);
 
@@ -78,7 +86,16 @@ void Select(ComboBoxControl combo, int32_t index);
 // Checks the radio, clears the other and raises its clicked event, as a click does.
 void ChooseMode(RadioButtonControl radio);
 void Press();                                 // StartStopButton clicked
-void Tick(TimerControl timer);                // one tick, raised by the test
+// One tick, raised by the test, with the clocks as they stand: a schedule looks and changes
+// nothing unless the clocks have moved.
+void Tick(TimerControl timer);
+// One second passes on the schedule clock and on the local clock alike.
+void PassSecond();
+// A tick on time: a second passes, then the timer ticks.
+void TickOnTime(TimerControl timer);
+// The seconds that the running schedule of a mode was aimed at from its start, with its
+// postponements: the amount of a countdown, or the seconds from the press to the clock time.
+int32_t Target(ScheduleMode mode);
 void Step(MainWindowControl spinner, int32_t direction);
 
 }  // namespace tamrivo::test

@@ -1,11 +1,15 @@
-// The schedules on the real MainWindow against the schedule clock, which the tests move: ticks on
-// time, a blocked thread, sleeps with their resume message, the clock set forward and back, a
-// resume between ticks. Each case starts a schedule, lets one gap happen after the first tick,
-// and checks the texts shown, the moment of the request and that there is one.
+// The schedules on the real MainWindow against the schedule clock and the local clock, which the
+// tests move: ticks on time, a blocked thread, sleeps with their messages, the clock set forward
+// and back, a resume between ticks, a postponement followed by a clock change or a press,
+// ticks posted by another program, a warning that cannot be made. Each case starts a schedule,
+// lets one gap happen after the first tick, and checks the texts shown, that the line and the
+// warning show one number, the moment of the request and that there is one.
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,22 +55,62 @@ class Clocks {
   int32_t localApart_ = 0;
 };
 
-// The last warning's line while it is shown; "" while it is not.
-std::string Warning() {
-  if (!IsWindowLoaded(WarningWindow) || !IsShown(WarningWindow)) return "";
-  return Bytes(LabelText(WarningWindow, WarningLine));
-}
-
 void SendToMainWindow(UINT message, WPARAM wParam) {
   SendMessageW(NativeWindow(MainWindow), message, wParam, 0);
 }
 
+void Click(WarningWindowControl button) { SendMessageW(ControlWindow(WarningWindow, button), BM_CLICK, 0, 0); }
+
+// While the warning is up, the line shows its number.
+void ExpectOneNumber() {
+  const std::string warning = Warning();
+  const std::string line = Text(RemainingEdit);
+  const std::string prefix = "将在 ";
+  if (warning.empty() || line.rfind("剩余时间", 0) != 0) return;
+  const std::size_t end = warning.find(' ', prefix.size());
+  ASSERT_NE(end, std::string::npos) << warning;
+  EXPECT_EQ(line, Line(std::stoi(warning.substr(prefix.size(), end - prefix.size())))) << warning;
+}
+
+// Makes the creation of the last warning's window fail while it lives, as when the system has
+// run out of handles.
+class WarningVeto {
+ public:
+  WarningVeto() : hook_(SetWindowsHookExW(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) {
+    EXPECT_TRUE(hook_);
+  }
+  ~WarningVeto() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+  }
+  WarningVeto(const WarningVeto&) = delete;
+  WarningVeto& operator=(const WarningVeto&) = delete;
+
+ private:
+  static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      const CREATESTRUCTW* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+      if (create->lpszName && !IS_INTRESOURCE(create->lpszName) &&
+          std::wstring_view(create->lpszName) == L"Tamrivo 提醒") {
+        return 1;
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  HHOOK hook_;
+};
+
 enum class Gap {
-  None,         // the ticks come on time
-  Blocked,      // no tick for the gap's length; the next one comes late (merged)
-  Sleep,        // the computer sleeps for the gap's length; then the resume message
-  LocalTime,    // the local clock is set apart by the gap's length; then the time-change message
-  ResumeOnly,   // half a second after the tick, a resume message without any sleep
+  None,          // the ticks come on time
+  Blocked,       // no tick for the gap's length; the next one comes late (merged)
+  Sleep,         // the computer sleeps for the gap's length; then the resume message
+  LocalTime,     // the local clock is set apart by the gap's length; then the time-change message
+  LocalTimeSilently,      // the same without the message
+  LocalTimeThereAndBack,  // set apart by the gap's length and back, each with its message
+  ResumeOnly,    // half a second after the tick, a resume message without any sleep
+  PostponeThenTimeChange,      // 推迟10分钟, then a time-change message with nothing changed
+  PostponeThenCountdownPress,  // 推迟10分钟, then a one-hour countdown started in the other mode
+  PostedTicks,   // another program posts WM_TIMER with every id from 1 to 64, 30 times over
+  WarningCannotLoad,  // the warning's window cannot be made for the gap's length of ticks on time
 };
 
 struct GapCase {
@@ -75,7 +119,7 @@ struct GapCase {
   const char* amount;    // countdown seconds, or the at-time minute past 10 o'clock
   Gap gap;
   int64_t length;        // ms the gap lasts; seconds the local clock is set apart
-  const char* lineAtGap;     // RemainingEdit right after the gap (its message handled)
+  std::string lineAtGap;     // RemainingEdit right after the gap (its message handled)
   const char* warningAtGap;  // the warning's line then; "" while it is not shown
   std::string lineAfter;     // RemainingEdit after the first tick past the gap
   int64_t requestAt;         // ms after the press
@@ -85,20 +129,37 @@ class ScheduleClockTest : public MainWindowTest {};
 
 TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarning) {
   const GapCase cases[] = {
-      {"ticks on time", false, "30", Gap::None, 0,
-       "剩余时间:0小时0分30秒", "将在 31 秒后关机", Line(29), 32 * kSecond},
+      // First: the warning's window must not have been made yet in this MainWindow.
+      {"the warning cannot be made until 41 s: the action waits for it, then its 32 s", false,
+       "30", Gap::WarningCannotLoad, 40 * kSecond, Line(31), "", Line(31), 74 * kSecond},
+      {"ticks on time: the line and the warning show one number", false, "30", Gap::None, 0,
+       Line(30), "将在 30 秒后关机", Line(29), 32 * kSecond},
       {"a thread blocked for 10 s", false, "30", Gap::Blocked, 10 * kSecond,
-       "剩余时间:0小时0分30秒", "将在 31 秒后关机", Line(19), 32 * kSecond},
+       Line(30), "将在 30 秒后关机", Line(19), 32 * kSecond},
+      {"a warned countdown blocked 40 s across its due moment warns afresh for its 32 s", false,
+       "30", Gap::Blocked, 40 * kSecond, Line(30), "将在 30 秒后关机", Line(31), 74 * kSecond},
+      {"a warned countdown asleep 40 s across its due moment warns afresh for its 32 s", false,
+       "30", Gap::Sleep, 40 * kSecond, Line(31), "将在 31 秒后关机", Line(30), 73 * kSecond},
       {"a sleep of an hour across the due moment", false, "600", Gap::Sleep, kHour,
-       "剩余时间:0小时1分0秒", "将在 60 秒后关机", Line(59), kHour + 61 * kSecond},
+       Line(59), "将在 59 秒后关机", Line(58), kHour + 61 * kSecond},
       {"a sleep of an hour that ends before the due moment", false, "4200", Gap::Sleep, kHour,
-       "剩余时间:0小时10分0秒", "", Line(599), 4202 * kSecond},
+       Line(600), "", Line(599), 4202 * kSecond},
       {"the clock set forward past the chosen time", true, "2", Gap::LocalTime, 3600,
-       "剩余时间:0小时1分0秒", "将在 60 秒后关机", Line(59), 61 * kSecond},
+       Line(59), "将在 59 秒后关机", Line(58), 61 * kSecond},
       {"the clock set back an hour", true, "2", Gap::LocalTime, -3600,
-       "剩余时间:1小时2分0秒", "", Line(3719), 3722 * kSecond},
+       Line(3720), "", Line(3719), 3722 * kSecond},
+      {"the clock set back an hour without the message", true, "2", Gap::LocalTimeSilently, -3600,
+       Line(120), "", Line(3719), 3722 * kSecond},
+      {"the clock set past the chosen time and back again", true, "2",
+       Gap::LocalTimeThereAndBack, 3600, Line(120), "", Line(119), 122 * kSecond},
       {"a resume message between ticks", false, "30", Gap::ResumeOnly, 500,
-       "剩余时间:0小时0分30秒", "将在 31 秒后关机", Line(29), 32 * kSecond},
+       Line(30), "将在 30 秒后关机", Line(29), 32 * kSecond},
+      {"a postponed at-time schedule and a time-change message", true, "1",
+       Gap::PostponeThenTimeChange, 0, Line(660), "", Line(659), 662 * kSecond},
+      {"a postponed at-time schedule and a press in countdown mode", true, "1",
+       Gap::PostponeThenCountdownPress, 0, Line(60), "", Line(659), 662 * kSecond},
+      {"ticks posted by another program during a one-hour countdown", false, "3600",
+       Gap::PostedTicks, 0, Line(3600), "", Line(3599), 3602 * kSecond},
   };
   for (const GapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,6 +167,11 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
     PowerRequests().clear();
     Clocks clocks(MakeDateTime(2011, 2, 25, 10, 0, 0));
     const TimerControl timer = c.atTime ? TimerControl(AtTimeTimer) : TimerControl(CountdownTimer);
+    std::optional<WarningVeto> veto;
+    if (c.gap == Gap::WarningCannotLoad) {
+      ASSERT_FALSE(IsWindowLoaded(WarningWindow));
+      veto.emplace();
+    }
     if (c.atTime) {
       ChooseMode(AtTimeRadio);
       Type(HourEdit, "10");
@@ -129,6 +195,7 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
       nextTick += kSecond;
       Tick(timer);
       noteRequest();
+      ExpectOneNumber();
     };
 
     tick();
@@ -140,6 +207,7 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
         nextTick += c.length;
         break;
       case Gap::Sleep:
+        SendToMainWindow(WM_POWERBROADCAST, PBT_APMSUSPEND);
         clocks.Pass(c.length);
         nextTick += c.length;
         SendToMainWindow(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);
@@ -148,14 +216,46 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
         clocks.SetLocalTimeApart(static_cast<int32_t>(c.length));
         SendToMainWindow(WM_TIMECHANGE, 0);
         break;
+      case Gap::LocalTimeSilently:
+        clocks.SetLocalTimeApart(static_cast<int32_t>(c.length));
+        break;
+      case Gap::LocalTimeThereAndBack:
+        clocks.SetLocalTimeApart(static_cast<int32_t>(c.length));
+        SendToMainWindow(WM_TIMECHANGE, 0);
+        clocks.SetLocalTimeApart(static_cast<int32_t>(-c.length));
+        SendToMainWindow(WM_TIMECHANGE, 0);
+        break;
       case Gap::ResumeOnly:
         clocks.Pass(c.length);
         SendToMainWindow(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND);
+        break;
+      case Gap::PostponeThenTimeChange:
+        Click(PostponeButton);
+        SendToMainWindow(WM_TIMECHANGE, 0);
+        break;
+      case Gap::PostponeThenCountdownPress:
+        Click(PostponeButton);
+        ChooseMode(CountdownRadio);
+        Type(CountEdit, "1");
+        Select(UnitCombo, 0);  // 小时后
+        Press();
+        ASSERT_EQ(Period(CountdownTimer), 1000);
+        break;
+      case Gap::PostedTicks:
+        for (int round = 0; round < 30; ++round) {
+          for (WPARAM id = 1; id <= 64; ++id) PostMessageW(NativeWindow(MainWindow), WM_TIMER, id, 0);
+        }
+        ASSERT_TRUE(PumpUntilIdle());
+        break;
+      case Gap::WarningCannotLoad:
+        while (clocks.SincePress() < kSecond + c.length) tick();
         break;
     }
     noteRequest();
     EXPECT_EQ(Text(RemainingEdit), c.lineAtGap);
     EXPECT_EQ(Warning(), c.warningAtGap);
+    ExpectOneNumber();
+    veto.reset();
     tick();
     EXPECT_EQ(Text(RemainingEdit), c.lineAfter);
 
@@ -184,7 +284,7 @@ TEST_F(ScheduleClockTest, APressForTheCountdownLeavesARunningAtTimeScheduleWhere
   Type(CountEdit, "1");
   Select(UnitCombo, 0);  // an hour
   Press();
-  EXPECT_EQ(CurrentScheduleState().AtTimeTarget, 120);  // still counted from its own start
+  EXPECT_EQ(Target(ScheduleMode::AtTime), 120);  // still aimed where it was
   int64_t requestAt = -1;
   while (requestAt < 0 && clocks.SincePress() < 200 * kSecond) {
     clocks.Pass(kSecond);

@@ -1,5 +1,6 @@
 // StartStopClicked, CountdownTick and AtTimeTick on the real MainWindow. The ticks are raised
-// by the tests; the clock is the test's; power requests are recorded, never made.
+// by the tests, each one on time after the clocks have moved one second; the clocks are the
+// test's; power requests are recorded, never made.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "main_window_support.h"
+#include "app/forms/warning_window.h"
+#include "ui_support.h"
 #include "app/scheduler.h"
+#include "system/execution_state.h"
 #include "ui/engine/window.h"
 
 namespace tamrivo::test {
@@ -34,7 +38,10 @@ std::vector<std::string> Requests() {
   return described;
 }
 
-const ScheduleState& State() { return CurrentScheduleState(); }
+constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
+constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
+
+bool Running(ScheduleMode mode) { return CurrentSchedules().Running(mode); }
 
 using ScheduleTest = MainWindowTest;
 
@@ -45,15 +52,15 @@ TEST_F(ScheduleTest, TenSecondCountdownShowsElevenLinesThenFiresOnTheTwelfthTick
   EXPECT_EQ(Period(CountdownTimer), 1000);
   EXPECT_EQ(Caption(), "停止定时器(&D)");
   EXPECT_EQ(Text(RemainingEdit), "定时器已停止");  // the press itself writes no line
-  EXPECT_EQ(State().CountdownTarget, 10);
+  EXPECT_EQ(Target(kCountdown), 10);
 
   for (int32_t tick = 1; tick <= 11; ++tick) {
-    Tick(CountdownTimer);
+    TickOnTime(CountdownTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(11 - tick)) << "tick " << tick;
   }
   EXPECT_THAT(Requests(), IsEmpty());
 
-  Tick(CountdownTimer);
+  TickOnTime(CountdownTimer);
   EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));  // 关机, forced
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Caption(), "停止定时器(&D)");
@@ -79,10 +86,10 @@ TEST_F(ScheduleTest, CountdownTargetIsTheAmountInSecondsOfTheChosenUnit) {
     Type(CountEdit, c.amount);
     Select(UnitCombo, c.unitIndex);
     Press();
-    ASSERT_EQ(State().CountdownTarget, c.target);
-    Tick(CountdownTimer);
+    ASSERT_EQ(Target(kCountdown), c.target);
+    TickOnTime(CountdownTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(c.target));
-    Tick(CountdownTimer);
+    TickOnTime(CountdownTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(c.target - 1));
     Press();  // stop, for the next case
     EXPECT_EQ(Period(CountdownTimer), 0);
@@ -90,24 +97,28 @@ TEST_F(ScheduleTest, CountdownTargetIsTheAmountInSecondsOfTheChosenUnit) {
   EXPECT_THAT(Requests(), IsEmpty());
 }
 
-TEST_F(ScheduleTest, StopPressRecomputesTheTargetAndSaysStopped) {
+TEST_F(ScheduleTest, StopPressSaysStoppedAndTheNextPressReadsTheFields) {
   Type(CountEdit, "10");
   Select(UnitCombo, 2);
   Press();
-  Tick(CountdownTimer);
+  TickOnTime(CountdownTimer);
   // Fields changed while the schedule runs leave its target alone until the next press.
   Type(CountEdit, "20");
   Select(UnitCombo, 1);
-  EXPECT_EQ(State().CountdownTarget, 10);
-  Tick(CountdownTimer);
+  EXPECT_EQ(Target(kCountdown), 10);
+  TickOnTime(CountdownTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(9));
 
   Press();
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Caption(), "启动定时器(&E)");
   EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
-  EXPECT_EQ(State().CountdownTarget, 1200);
   EXPECT_THAT(Requests(), IsEmpty());
+  // The next press starts from the fields as they stand.
+  Press();
+  EXPECT_EQ(Target(kCountdown), 1200);
+  TickOnTime(CountdownTimer);
+  EXPECT_EQ(Text(RemainingEdit), Line(1200));
 }
 
 struct ClockTime {
@@ -151,8 +162,8 @@ TEST_F(ScheduleTest, AtTimeTargetIsTheSecondsFromThePressToTheChosenTimeToday) {
     ResetScheduleState();
     StartAtTime(c);
     ASSERT_EQ(Period(AtTimeTimer), 1000);
-    EXPECT_EQ(State().AtTimeTarget, c.target);
-    Tick(AtTimeTimer);
+    EXPECT_EQ(Target(kAtTime), c.target);
+    TickOnTime(AtTimeTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(c.target));
     Press();  // stop, for the next case
   }
@@ -161,10 +172,10 @@ TEST_F(ScheduleTest, AtTimeTargetIsTheSecondsFromThePressToTheChosenTimeToday) {
 
 TEST_F(ScheduleTest, AtTimeFiresOnTheSecondTickWhenPressedInTheChosenMinute) {
   StartAtTime({{2011, 2, 25, 10, 0, 1}, "10", "0", 0, 0});
-  Tick(AtTimeTimer);
+  TickOnTime(AtTimeTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(0));
   EXPECT_THAT(Requests(), IsEmpty());
-  Tick(AtTimeTimer);
+  TickOnTime(AtTimeTimer);
   EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
   EXPECT_EQ(Period(AtTimeTimer), 0);
   EXPECT_EQ(Caption(), "停止定时器(&D)");
@@ -195,23 +206,23 @@ TEST_F(ScheduleTest, ActionIsTheOneSelectedWhenTheScheduleFallsDue) {
     Select(ActionCombo, 0);
     Press();
     ASSERT_EQ(Period(CountdownTimer), 1000);
-    Tick(CountdownTimer);
-    Tick(CountdownTimer);
+    TickOnTime(CountdownTimer);
+    TickOnTime(CountdownTimer);
     Select(ActionCombo, c.actionIndex);
-    Tick(CountdownTimer);
+    TickOnTime(CountdownTimer);
     EXPECT_EQ(Requests(), c.requests);
     EXPECT_EQ(Period(CountdownTimer), 0);
     EXPECT_EQ(Text(RemainingEdit), Line(0));
   }
 }
 
-TEST_F(ScheduleTest, PressWithNeitherRadioCheckedOnlyAimsAtTime) {
+TEST_F(ScheduleTest, PressWithNeitherRadioCheckedStartsNothing) {
   SetClock(2011, 2, 25, 9, 0, 0);
   Type(HourEdit, "10");
   SetControlProperty(MainWindow, CountdownRadio, kChecked, false);
   Press();
-  EXPECT_EQ(State().AtTimeTarget, 3600);
-  EXPECT_EQ(State().CountdownTarget, 0);
+  EXPECT_FALSE(Running(kCountdown));
+  EXPECT_FALSE(Running(kAtTime));
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Period(AtTimeTimer), 0);
   EXPECT_EQ(Caption(), "启动定时器(&E)");
@@ -219,7 +230,8 @@ TEST_F(ScheduleTest, PressWithNeitherRadioCheckedOnlyAimsAtTime) {
 }
 
 // Choosing the other mode neither stops nor starts a timer, so both can run; each counts
-// against its own target, and a press stops only the checked one.
+// against its own target, and a press stops only the checked one. Both timers tick in the
+// same seconds here.
 TEST_F(ScheduleTest, BothModesRunAtOnceEachAgainstItsOwnTarget) {
   Type(CountEdit, "1");
   Select(UnitCombo, 2);
@@ -227,26 +239,27 @@ TEST_F(ScheduleTest, BothModesRunAtOnceEachAgainstItsOwnTarget) {
   StartAtTime({{2011, 2, 25, 10, 0, 0}, "10", "1", 0, 60});
   EXPECT_EQ(Period(CountdownTimer), 1000);
   EXPECT_EQ(Period(AtTimeTimer), 1000);
-  EXPECT_EQ(State().CountdownTarget, 1);
-  EXPECT_EQ(State().AtTimeTarget, 60);
+  EXPECT_EQ(Target(kCountdown), 1);
+  EXPECT_EQ(Target(kAtTime), 60);
 
+  PassSecond();
+  Tick(AtTimeTimer);
+  EXPECT_EQ(Text(RemainingEdit), Line(1)) << "the warning is up for the countdown: its number";
   Tick(CountdownTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(1));
-  Tick(AtTimeTimer);
-  EXPECT_EQ(Text(RemainingEdit), Line(60));
-  Tick(CountdownTimer);
+  TickOnTime(CountdownTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(0));
-  Tick(CountdownTimer);
+  TickOnTime(CountdownTimer);
   EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Period(AtTimeTimer), 1000);
   Tick(AtTimeTimer);
-  EXPECT_EQ(Text(RemainingEdit), Line(59));
+  EXPECT_EQ(Text(RemainingEdit), Line(58));
 
   Press();  // at-time mode is checked
   EXPECT_EQ(Period(AtTimeTimer), 0);
   EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
-  EXPECT_EQ(State().CountdownTarget, 1);  // not a countdown press
+  EXPECT_FALSE(Running(kCountdown));
   EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
 }
 
@@ -272,6 +285,7 @@ TEST_F(ScheduleTest, StartingAModeAgainCountsFromItsOwnStart) {
     SCOPED_TRACE(c.name);
     ResetScheduleState();
     PowerRequests().clear();
+    SetClock(2011, 2, 25, 10, 0, 0);
     ChooseMode(c.radio);
     Select(UnitCombo, 2);
     if (c.radio == CountdownRadio) {
@@ -282,19 +296,20 @@ TEST_F(ScheduleTest, StartingAModeAgainCountsFromItsOwnStart) {
     }
     Press();
     if (c.ticksBeforeStop == 0) {
-      for (int32_t tick = 0; tick < c.target + 2; ++tick) Tick(c.timer);
+      for (int32_t tick = 0; tick < c.target + 2; ++tick) TickOnTime(c.timer);
       ASSERT_EQ(Requests().size(), 1u);
       ASSERT_EQ(Period(c.timer), 0);
     } else {
-      for (int32_t tick = 0; tick < c.ticksBeforeStop; ++tick) Tick(c.timer);
+      for (int32_t tick = 0; tick < c.ticksBeforeStop; ++tick) TickOnTime(c.timer);
       Press();
       ASSERT_EQ(Period(c.timer), 0);
     }
     PowerRequests().clear();
 
+    SetClock(2011, 2, 25, 10, 0, 0);  // the same clock time as the first start
     Press();
     ASSERT_EQ(Period(c.timer), 1000);
-    Tick(c.timer);
+    TickOnTime(c.timer);
     EXPECT_EQ(Text(RemainingEdit), Line(c.target));
     EXPECT_THAT(Requests(), IsEmpty());
     Press();
@@ -323,8 +338,8 @@ TEST_F(ScheduleTest, AmountTooLargeForTheTargetRunsTheLongestCountdown) {
     if (c.stepUp) Step(CountSpinner, 1);
     Select(UnitCombo, c.unitIndex);
     Press();
-    EXPECT_EQ(State().CountdownTarget, kLargestTarget);
-    Tick(CountdownTimer);
+    EXPECT_EQ(Target(kCountdown), kLargestTarget);
+    TickOnTime(CountdownTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(kLargestTarget));  // 596523小时14分7秒
     EXPECT_THAT(Requests(), IsEmpty());
     Press();
@@ -347,13 +362,50 @@ TEST_F(ScheduleTest, ClockTimeAlreadyPassedTodayAimsAtTomorrow) {
                  std::to_string(c.pressed.second));
     ResetScheduleState();
     StartAtTime(c);
-    EXPECT_EQ(State().AtTimeTarget, c.target);
-    Tick(AtTimeTimer);
+    EXPECT_EQ(Target(kAtTime), c.target);
+    TickOnTime(AtTimeTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(c.target));
     EXPECT_EQ(Period(AtTimeTimer), 1000);
     EXPECT_THAT(Requests(), IsEmpty());
     Press();
   }
+}
+
+// The system's sleep timer may not put the computer to sleep while a schedule runs; it may once
+// none runs, whatever ended it: a stop, the action, the warning's cancel or Exit.
+std::vector<bool> g_required;
+uint32_t RecordRequired(uint32_t flags) {
+  g_required.push_back(flags == kSystemRequiredFlags);
+  return 0;
+}
+
+TEST_F(ScheduleTest, KeepsTheComputerAwakeExactlyWhileAScheduleRuns) {
+  g_required.clear();
+  const ExecutionStateCalls real = SetExecutionStateCalls({RecordRequired});
+  Type(CountEdit, "1");
+  Select(UnitCombo, 2);
+  Press();  // started
+  StartAtTime({{2011, 2, 25, 10, 0, 0}, "11", "0", 0, 3600});
+  Press();  // the at-time schedule stopped: the countdown still runs
+  ChooseMode(CountdownRadio);
+  Press();  // the countdown stopped
+  EXPECT_EQ(g_required, (std::vector<bool>{true, false}));
+
+  Press();
+  for (int i = 0; i < 3; ++i) TickOnTime(CountdownTimer);  // the action
+  EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
+  EXPECT_EQ(g_required, (std::vector<bool>{true, false, true, false}));
+
+  Press();
+  SendMessageW(ControlWindow(WarningWindow, CancelButton), BM_CLICK, 0, 0);
+  EXPECT_FALSE(Running(kCountdown));
+  EXPECT_EQ(g_required, (std::vector<bool>{true, false, true, false, true, false}));
+
+  Press();
+  RequestDestroy(MainWindow);  // as Exit does
+  EXPECT_TRUE(PumpMessagesUntil([] { return !IsWindowLoaded(MainWindow); }, 5.0));
+  EXPECT_EQ(g_required, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+  SetExecutionStateCalls(real);
 }
 
 TEST(TruncateToInt, DropsTheFractionAndKeepsTheLow32BitsForAnyDouble) {

@@ -7,7 +7,10 @@
 //       and prints the moment of the press as Unix seconds: "pressed 1700000000.123"
 //   countdown_driver.exe check PRESSED SECONDS
 //       waits until the remaining-time line shows the time left by the clock since PRESSED (one
-//       second either way), with the warning one second ahead of it; prints both lines
+//       second either way), with the warning showing the same number; prints both lines
+//   countdown_driver.exe check-wait WAIT
+//       after a stop across the due moment: waits until the warning is up again and the line
+//       and the warning show the WAIT seconds of its fresh warning (one second either way)
 #include <windows.h>
 
 #include <cmath>
@@ -95,10 +98,27 @@ int Check(double pressed, int seconds) {
     const int shown = RemainingSeconds(line);
     const int warned = WarningSeconds(warningLine);
     const int expected = seconds + 1 - static_cast<int>(std::floor(since));
-    return std::abs(shown - expected) <= 1 && warned == shown + 1;
+    return std::abs(shown - expected) <= 1 && warned == shown;
   }, 5000);
   std::printf("%.1f s after the press: %s / %s\n", since, Utf8(line).c_str(), Utf8(warningLine).c_str());
   return byTheClock ? 0 : Fail("the line or the warning does not show the time left by the clock");
+}
+
+int CheckWait(int wait) {
+  HWND window = MainWindowOfTheProgram();
+  if (!window) return Fail("no Tamrivo window");
+  HWND remaining = FindControl(window, RemainingEdit);
+  std::wstring line, warningLine;
+  // The last second shows 0, so a fresh wait of WAIT seconds shows WAIT - 1 at first.
+  const bool waiting = WaitUntil([&] {
+    line = TextOf(remaining);
+    HWND warning = ShownWarning(0);
+    warningLine = warning ? TextOf(FindControl(warning, WarningLine)) : L"";
+    const int shown = RemainingSeconds(line);
+    return warning && WarningSeconds(warningLine) == shown && std::abs(shown - (wait - 1)) <= 1;
+  }, 5000);
+  std::printf("after the stop: %s / %s\n", Utf8(line).c_str(), Utf8(warningLine).c_str());
+  return waiting ? 0 : Fail("the warning is not up again with the line, showing its fresh wait");
 }
 
 }  // namespace
@@ -106,5 +126,6 @@ int Check(double pressed, int seconds) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "start") == 0) return Start(std::atoi(argv[2]));
   if (argc == 4 && std::strcmp(argv[1], "check") == 0) return Check(std::atof(argv[2]), std::atoi(argv[3]));
-  return Fail("usage: countdown_driver start SECONDS | check PRESSED SECONDS");
+  if (argc == 3 && std::strcmp(argv[1], "check-wait") == 0) return CheckWait(std::atoi(argv[2]));
+  return Fail("usage: countdown_driver start SECONDS | check PRESSED SECONDS | check-wait WAIT");
 }

@@ -48,7 +48,7 @@ extern constexpr Form WarningWindow{
     .activatesWhenShown = false,
     .closeBox = false,
     .icon = nullptr,
-    .events = {.closeRequest = WarningCloseRequested},
+    .events = {.closeRequest = WarningCloseRequested, .sessionEnding = WarningSessionEnding},
     .controls = kControls,
     .menu = {},
 };

@@ -163,6 +163,10 @@ enum : int32_t {
   kActivated = 5, kDeactivated = 6, kFirstActivation = 8, kTrayEvent = 9, kShown = 10, kHidden = 11,
   kResumed = 12,      // the computer has resumed from stand-by or hibernation
   kTimeChanged = 13,  // the system clock or the time zone has been changed
+  kSuspending = 14,   // the computer is about to go to stand-by or hibernation
+  // Windows asks whether the log-on session may end; a window that binds no handler for it
+  // raises its close request instead
+  kSessionEnding = 15,
 };
 
 inline constexpr int32_t kNoParent = -1;  // the control's parent is the window itself
@@ -205,6 +209,8 @@ struct WindowEvents {
   Handler resized;
   Handler resumed;
   Handler timeChanged;
+  Handler suspending;
+  Handler sessionEnding;
 };
 
 struct Form {

@@ -22,6 +22,8 @@ const Handler* BoundHandler(const Form& window, int32_t control, int32_t event) 
       case kTrayEvent: return &window.events.trayEvent;
       case kResumed: return &window.events.resumed;
       case kTimeChanged: return &window.events.timeChanged;
+      case kSuspending: return &window.events.suspending;
+      case kSessionEnding: return &window.events.sessionEnding;
       default: return nullptr;
     }
   }

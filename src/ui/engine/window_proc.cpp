@@ -151,8 +151,15 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
     case WM_POWERBROADCAST:
       // Any program can send this; a resume only makes the handler look again, and every
       // other event of the broadcast is left to the system.
-      if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) {
+      if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND ||
+          wParam == PBT_APMRESUMECRITICAL) {
         RaiseEvent(form, kWindowItself, kResumed);
+        return TRUE;
+      }
+      // A stranger's suspend only makes the next look count as one after a sleep, which
+      // delays an action and never brings one forward.
+      if (wParam == PBT_APMSUSPEND) {
+        RaiseEvent(form, kWindowItself, kSuspending);
         return TRUE;
       }
       break;
@@ -165,7 +172,8 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
     case WM_QUERYENDSESSION: {
       // The system's own answer first; then the same question as the close box asks.
       if (!DefWindowProcW(hwnd, message, wParam, lParam)) return FALSE;
-      return RaiseEvent(form, kWindowItself, kCloseRequest).result == false ? FALSE : TRUE;
+      const int32_t event = form.events.sessionEnding.bound() ? kSessionEnding : kCloseRequest;
+      return RaiseEvent(form, kWindowItself, event).result == false ? FALSE : TRUE;
     }
 
     case kDestroyRequestMessage:

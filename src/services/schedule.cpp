@@ -1,0 +1,107 @@
+#include "services/schedule.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tamrivo {
+namespace {
+
+constexpr int64_t kSecond = 1000;    // ms
+constexpr int64_t kOnTimeTicks = 2;  // the due moment lies two ticks past the target's seconds
+
+int64_t CeilDiv(int64_t value, int64_t divisor) {
+  const int64_t quotient = value / divisor;
+  return (value % divisor != 0 && value > 0) ? quotient + 1 : quotient;
+}
+
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+bool Reached(const Schedule& schedule, Clocks now) {
+  return schedule.aim.clock == Aim::Clock::Schedule ? now.schedule >= schedule.aim.at
+                                                   : now.wall >= schedule.aim.at;
+}
+
+int64_t WarningMilliseconds(const Schedule& schedule) {
+  return std::clamp<int64_t>(schedule.length, 1, kLongestWarningSeconds) * kSecond;
+}
+
+// Where an overrun schedule's wait ends: its warning's time counts from the warning's showing,
+// or from now while it has not shown.
+int64_t WaitEnd(const Schedule& schedule, Clocks now) {
+  return schedule.warnedSince.value_or(now.schedule) + WarningMilliseconds(schedule);
+}
+
+int64_t MillisecondsLeft(const Schedule& schedule, Clocks now) {
+  if (schedule.overran) return WaitEnd(schedule, now) - now.schedule;
+  if (schedule.aim.clock == Aim::Clock::Schedule) return schedule.aim.at - now.schedule;
+  return (schedule.aim.at - now.wall) * kSecond;
+}
+
+}  // namespace
+
+Schedule StartCountdown(Clocks now, int32_t seconds) {
+  const int64_t length = int64_t{seconds} + kOnTimeTicks;
+  return {.startedAt = now.schedule,
+          .aim = {.clock = Aim::Clock::Schedule, .at = now.schedule + length * kSecond},
+          .length = length,
+          .lookedAt = now.schedule};
+}
+
+Schedule StartAtTime(Clocks now, int64_t moment) {
+  const int64_t due = moment + kOnTimeTicks;
+  return {.startedAt = now.schedule,
+          .aim = {.clock = Aim::Clock::Wall, .at = due},
+          .length = due - now.wall,
+          .lookedAt = now.schedule};
+}
+
+ScheduleView See(const Schedule& schedule, Clocks now) {
+  // The line shows the whole seconds left before the last one: 0 during the last second.
+  const int32_t seconds =
+      Saturated(std::max<int64_t>(CeilDiv(MillisecondsLeft(schedule, now), kSecond) - 1, 0));
+  const bool due = schedule.warnedSince.has_value() &&
+                   (schedule.overran ? now.schedule >= WaitEnd(schedule, now) : Reached(schedule, now));
+  return {.due = due,
+          .hasLine = now.schedule - schedule.startedAt >= kSecond,
+          .seconds = seconds,
+          .warns = schedule.overran || seconds <= kLongestWarningSeconds};
+}
+
+void Look(Schedule& schedule, Clocks now) {
+  const bool blind = schedule.suspended || now.schedule - schedule.lookedAt > kLongestLookGap;
+  schedule.lookedAt = std::max(schedule.lookedAt, now.schedule);
+  schedule.suspended = false;
+  if (schedule.overran && !Reached(schedule, now)) schedule.overran = false;
+  if (!blind) {
+    if (!schedule.overran && Reached(schedule, now) && !schedule.warnedSince) schedule.overran = true;
+    return;
+  }
+  // Whatever the warning showed before the gap, nobody may have seen it: its time on screen
+  // counts again from here.
+  if (schedule.warnedSince) schedule.warnedSince = now.schedule;
+  if (Reached(schedule, now)) schedule.overran = true;
+}
+
+void NoteSuspend(Schedule& schedule) { schedule.suspended = true; }
+
+void NoteWarned(Schedule& schedule, Clocks now) {
+  if (!schedule.warnedSince) schedule.warnedSince = now.schedule;
+}
+
+void NoteUnwarned(Schedule& schedule) { schedule.warnedSince.reset(); }
+
+void Postpone(Schedule& schedule, Clocks now, int32_t seconds) {
+  if (schedule.overran) {
+    schedule.aim = {.clock = Aim::Clock::Schedule, .at = WaitEnd(schedule, now) + int64_t{seconds} * kSecond};
+    schedule.overran = false;
+  } else {
+    schedule.aim.at += schedule.aim.clock == Aim::Clock::Schedule ? int64_t{seconds} * kSecond : seconds;
+  }
+  schedule.length += seconds;
+  schedule.warnedSince.reset();
+}
+
+}  // namespace tamrivo

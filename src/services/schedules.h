@@ -1,0 +1,85 @@
+// The two schedules of the program, countdown and at-time, as the handlers drive them: presses,
+// looks, the last warning's choice and buttons, and what each changes outside. Which clocks
+// are read, what the windows show and how the action is asked for is the host's (the program's
+// MainWindow and WarningWindow, or a test's record); the rules live here, free of Win32.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "services/schedule.h"
+
+namespace tamrivo {
+
+enum class ScheduleMode : uint8_t { Countdown, AtTime };
+
+// What the schedules read and change outside themselves.
+class ScheduleHost {
+ public:
+  virtual Clocks Now() = 0;
+  virtual void SetTimerRunning(ScheduleMode mode, bool running) = 0;
+  virtual void ShowStarted() = 0;  // the button's caption of a running schedule
+  virtual void ShowStopped() = 0;  // the caption of a stopped one, and the line says stopped
+  virtual void ShowLine(ScheduleMode mode, int32_t seconds) = 0;  // mode's seconds left
+  // False when the warning could not be shown (its window could not be made).
+  virtual bool ShowWarning(int32_t seconds) = 0;
+  virtual void HideWarning() = 0;
+  // Whether the computer must stay awake for a running schedule.
+  virtual void KeepComputerAwake(bool awake) = 0;
+  virtual void RequestAction() = 0;
+
+ protected:
+  ~ScheduleHost() = default;
+};
+
+inline constexpr int32_t kPostponeSeconds = 600;
+
+class Schedules {
+ public:
+  explicit Schedules(ScheduleHost& host) : host_(host) {}
+
+  bool Running(ScheduleMode mode) const { return Of(mode).has_value(); }
+  const std::optional<Schedule>& Of(ScheduleMode mode) const { return runs_[Index(mode)]; }
+  // The schedule the warning speaks for, if it is up.
+  std::optional<ScheduleMode> Warned() const { return warned_; }
+
+  // A press of the start and stop button on `mode`: stops it when it runs, else starts it as
+  // `start` gives it. The press writes no line; its look may show the warning.
+  void Press(ScheduleMode mode, const Schedule& start);
+  // Looks: a tick of a mode's timer shows that mode's line, a resume or a change of the clock
+  // every running mode's line.
+  void Tick(ScheduleMode mode);
+  void Resumed();
+  void ClockChanged();
+  // The computer is about to sleep.
+  void Suspending();
+  // The warning's buttons act on the schedule it speaks for: a stop as by a press, and the
+  // action ten minutes later.
+  void Cancel();
+  void PostponeWarned();
+  // The program ends: nothing may act any more.
+  void StopAll();
+
+ private:
+  static std::size_t Index(ScheduleMode mode) { return static_cast<std::size_t>(mode); }
+  std::optional<Schedule>& RunOf(ScheduleMode mode) { return runs_[Index(mode)]; }
+  void Start(ScheduleMode mode, const Schedule& start);
+  void Stop(ScheduleMode mode);
+  void Fire(ScheduleMode mode);
+  void Silence();
+  void LookAt(std::optional<ScheduleMode> lineOf, bool everyLine);
+  void ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine);
+  void UpdateAwake();
+
+  ScheduleHost& host_;
+  std::array<std::optional<Schedule>, 2> runs_;
+  // Each start gets a serial, so that the line knows whose number it shows (0: none of a run).
+  std::array<uint64_t, 2> serials_{};
+  uint64_t nextSerial_ = 1;
+  uint64_t lineSerial_ = 0;
+  std::optional<ScheduleMode> warned_;
+  bool awake_ = false;
+};
+
+}  // namespace tamrivo
