@@ -299,6 +299,9 @@ std::vector<Hostile> HostileMessages() {
       {"resume without a sleep", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0, false, 20},
       {"resume without a sleep, sent", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0, true, 20},
       {"clock change without a change", WM_TIMECHANGE, 0, 0, false, 20},
+      // A suspend that did not happen: the next look counts as one after a sleep, which may
+      // only delay an action, and this one is an hour away.
+      {"suspend without a sleep", WM_POWERBROADCAST, PBT_APMSUSPEND, 0, false, 20},
   };
   // The program's own message numbers lie in this range; none of them may act for a stranger.
   for (UINT message = WM_APP; message <= WM_APP + 0x100; ++message) {

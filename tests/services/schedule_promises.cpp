@@ -271,7 +271,7 @@ class Promises {
         schedules_.StopAll();
         runs_ = {};
         exited_ = true;
-        RC_ASSERT(!world_.awake);
+        Promise("awake exactly while a schedule runs", !world_.awake);
         break;
     }
   }
@@ -331,20 +331,28 @@ class Promises {
     ++world_.step;
     aboutOpen_ = false;  // every look enables the warning again
     // What the promises allow and demand of this look, from the state before it.
-    std::array<bool, 2> mustAct{};
+    struct Allowed {
+      bool warned = false;   // its warning was on screen before this look
+      bool due = false;      // its due moment, with its postponements, has come
+      bool waitOver = true;  // an overrun schedule's warning has been on screen long enough
+      bool mustAct = false;  // with looks on time, this look must request its action
+    };
+    std::array<Allowed, 2> allowed{};
     for (ScheduleMode mode : kModes) {
       std::optional<ModelRun>& run = runs_[Index(mode)];
       if (!run) continue;
+      Allowed& a = allowed[Index(mode)];
       const bool blind = run->suspended || Now() - run->lookedAt > kLongestLookGap;
       run->lookedAt = Now();
       run->suspended = false;
-      const bool warned = run->onScreenSince.has_value();
+      a.warned = run->onScreenSince.has_value();
       // An at-time schedule follows its wall clock back before its moment, too.
       if (run->overran && !Reached(*run)) run->overran = false;
-      if (blind && warned) run->onScreenSince = Now();  // counted after it could look again
-      if (!run->overran && Reached(*run) && (blind || !warned)) run->overran = true;
-      mustAct[Index(mode)] = warned && (run->overran ? !blind && Now() >= *run->onScreenSince + WarningMs(*run)
-                                                     : Reached(*run));
+      if (a.warned && blind) run->onScreenSince = Now();  // counted after it could look again
+      a.due = Reached(*run);
+      if (!run->overran && a.due && (blind || !a.warned)) run->overran = true;
+      if (run->overran) a.waitOver = !blind && a.warned && Now() >= *run->onScreenSince + WarningMs(*run);
+      a.mustAct = a.warned && a.due && a.waitOver;
     }
     const std::size_t before = world_.requests.size();
     body();
@@ -353,31 +361,37 @@ class Promises {
     for (std::size_t i = before; i < world_.requests.size(); ++i) {
       const World::Request& request = world_.requests[i];
       std::optional<ModelRun>& run = runs_[Index(request.mode)];
-      RC_ASSERT(run.has_value());  // P4: only a running schedule acts, once
-      RC_ASSERT(!acted[Index(request.mode)]);
+      const Allowed& a = allowed[Index(request.mode)];
+      Promise("P4 once: only a running schedule acts, and once", run.has_value() && !acted[Index(request.mode)]);
       acted[Index(request.mode)] = true;
-      // P2: never before the moment last shown, within its second.
-      if (run->shownAt && !(run->wallAim && run->wallForwardSinceShown)) {
-        RC_ASSERT(request.at >= *run->shownAt + run->shown * kSecond);
-      }
+      Promise("P2 never early: not before the moment last shown",
+              !run->shownAt || (run->wallAim && run->wallForwardSinceShown) ||
+                  request.at >= *run->shownAt + run->shown * kSecond);
+      Promise("P2 and P5 never early: not before its due moment, with every postponement", a.due);
+      Promise("P3 never unwarned: its warning was on screen", a.warned);
+      Promise("P3 never unwarned: after a due moment passed unseen, the warning's full time", a.waitOver);
+      Promise("the action stops its schedule", !world_.timers[Index(request.mode)]);
       run.reset();
     }
     for (ScheduleMode mode : kModes) {
-      // P3 and P5 (the model's due moment carries the postponements), and P6.
-      RC_ASSERT(acted[Index(mode)] == mustAct[Index(mode)]);
-      if (acted[Index(mode)]) RC_ASSERT(!world_.timers[Index(mode)]);
+      Promise("P6 not late: the first look that may act does", acted[Index(mode)] || !allowed[Index(mode)].mustAct);
     }
     Observe();
+  }
+
+  static void Promise(const char* promise, bool holds) {
+    if (!holds) RC_FAIL(promise);
   }
 
   // After each call: what is on screen now, as the promises count it.
   void Observe() {
     const std::optional<ScheduleMode> warned = schedules_.Warned();
-    RC_ASSERT(warned.has_value() == world_.warning.has_value());
+    Promise("P3 never unwarned: a schedule counts as warned only with its warning on screen",
+            warned.has_value() == world_.warning.has_value());
     for (ScheduleMode mode : kModes) {
       std::optional<ModelRun>& run = runs_[Index(mode)];
-      RC_ASSERT(run.has_value() == schedules_.Running(mode));
-      RC_ASSERT(run.has_value() == world_.timers[Index(mode)]);
+      Promise("P4 once: a schedule runs, with its timer, until it acts or is stopped, and no longer",
+              run.has_value() == schedules_.Running(mode) && run.has_value() == world_.timers[Index(mode)]);
       if (!run) continue;
       if (warned == mode) {
         if (!run->onScreenSince) run->onScreenSince = Now();
@@ -387,14 +401,14 @@ class Promises {
         // P7: a line that shows a running schedule's number shows the warning's.
         const std::optional<ModelRun>& lineRun = runs_[Index(world_.lineMode)];
         if (world_.line && lineRun && world_.lineWrittenAt >= lineRun->startStep) {
-          RC_ASSERT(world_.lineMode == mode);
-          RC_ASSERT(*world_.line == *world_.warning);
+          Promise("P7 one number: the line and the warning",
+                  world_.lineMode == mode && *world_.line == *world_.warning);
         }
       } else {
         run->onScreenSince.reset();
       }
     }
-    RC_ASSERT(world_.awake == (runs_[0].has_value() || runs_[1].has_value()));
+    Promise("awake exactly while a schedule runs", world_.awake == (runs_[0].has_value() || runs_[1].has_value()));
   }
 
   World world_;
