@@ -1,0 +1,61 @@
+// The command line: what a script or a scheduled task asks of Tamrivo, read from the line as
+// Windows splits it. Words are read without regard to case; digits, the colon and the letters
+// may be full-width, as the input fields take digits. No Win32 here: the line comes as UTF-16, and the
+// program applies the command to MainWindow's fields as a user would.
+//
+//   (nothing)                 open Tamrivo, or show the one that runs
+//   ACTION in AMOUNT          a countdown: 45s, 90m, 1.5h; a bare number is seconds
+//   ACTION at HH:MM           at a clock time, 24-hour
+//   cancel                    stop every running schedule
+//   help, /?, -h, --help      the usage
+//   ACTION: shutdown restart logoff standby hibernate, or 关机 重启 注销 休眠 冬眠
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrivo {
+
+enum class CommandKind : uint8_t { Show, Countdown, AtTime, Cancel, Help };
+
+// A command as MainWindow's fields hold it.
+struct Command {
+  CommandKind kind = CommandKind::Show;
+  int32_t action = 0;      // Countdown and AtTime: 1 shut down ... 5 hibernate
+  double amount = 0;       // Countdown: CountEdit, at least 1 in its unit...
+  int32_t unit = 1;        // ... which is UnitCombo's item value: 3600, 60 or 1
+  int32_t hour = 0;        // AtTime: HourEdit, 1..12
+  int32_t minute = 0;      // MinuteEdit, 0..59
+  bool afternoon = false;  // HalfDayCombo: 下午, where 12 is midnight
+  friend bool operator==(const Command&, const Command&) = default;
+};
+
+enum class CommandError : uint8_t {
+  None,
+  UnknownWord,   // `word` is no action or command
+  MissingValue,  // `word` needs a word after it
+  ExtraWord,     // `word` follows a complete command
+  BadAmount,     // `word` is no amount from 1 s to 2147483647 s
+  BadTime,       // `word` is no time from 00:00 to 23:59
+};
+
+struct ParsedCommand {
+  Command command;
+  CommandError error = CommandError::None;
+  std::u16string word;  // the word the error names
+  bool ok() const { return error == CommandError::None; }
+};
+
+// The words of a command line as CommandLineToArgvW gives them, the program's name first:
+// blanks part them, quotes group them, and backslashes before a quote escape it.
+std::vector<std::u16string> SplitCommandLine(std::u16string_view line);
+
+// The command in the words that follow the program's name.
+ParsedCommand ParseCommand(const std::vector<std::u16string>& arguments);
+
+// SplitCommandLine, then ParseCommand of all but the first word.
+ParsedCommand ParseCommandLine(std::u16string_view line);
+
+}  // namespace tamrivo
