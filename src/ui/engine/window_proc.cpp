@@ -2,20 +2,24 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "ui/base/callback_guard.h"
-#include "ui/base/window_class.h"
-#include "ui/kinds/control_kinds.h"
-#include "ui/engine/controls.h"
 #include "ui/base/dpi.h"
+#include "ui/base/window_class.h"
+#include "ui/engine/control_kind.h"
+#include "ui/engine/controls.h"
 #include "ui/engine/keyboard.h"
 #include "ui/engine/menu.h"
-#include "ui/shell/tray.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
 #include "ui/engine/window_scale.h"
 
 namespace tamrivo {
 namespace {
+
+// Part of the process-wide state: added at start, asked on every message.
+std::vector<WindowListener> g_listeners;
 
 // The instance lives in the window's extra bytes from WM_NCCREATE to WM_NCDESTROY.
 WindowInstance* InstanceOf(HWND hwnd) {
@@ -89,7 +93,10 @@ void OnCloseRequest(WindowInstance& window) {
 
 LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const Form& form = *window.form;
-  if (HandleTrayMessage(form, message, wParam, lParam)) return 0;
+  for (const WindowListener& listener : g_listeners) {
+    LRESULT result = 0;
+    if (listener.message && listener.message(window, message, wParam, lParam, result)) return result;
+  }
   switch (message) {
     case WM_COMMAND:
       if (lParam) {
@@ -225,7 +232,9 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
     case WM_DESTROY:
       RestoreDisabledWindows(window);
       RaiseEvent(form, kWindowItself, kDestroyEvent);
-      RemoveTrayIcon(form);
+      for (const WindowListener& listener : g_listeners) {
+        if (listener.destroying) listener.destroying(window);
+      }
       SetMenu(hwnd, nullptr);  // the instance owns the menu and frees it with itself
       return 0;
 
@@ -261,6 +270,13 @@ bool RegisterWindowClass() {
   return RegisterWindowClassOnce({.name = kWindowClassName,
                                   .procedure = WindowProc,
                                   .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
+}
+
+void AddWindowListener(const WindowListener& listener) {
+  for (const WindowListener& known : g_listeners) {
+    if (known.message == listener.message && known.destroying == listener.destroying) return;
+  }
+  g_listeners.push_back(listener);
 }
 
 }  // namespace tamrivo
