@@ -71,9 +71,7 @@ DesignRect ControlDesignRect(const WindowInstance& window, HWND control) {
 DesignRect WindowDesignRect(const WindowInstance& window) {
   RECT place{};
   GetWindowRect(window.hwnd, &place);
-  const SIZE size = DesignOuterSize({place.right - place.left, place.bottom - place.top},
-                                    static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_STYLE)),
-                                    static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE)), window.dpi);
+  const SIZE size = DesignOuterSizeOf(window);
   return {Unscale(place.left, window.dpi), Unscale(place.top, window.dpi), size.cx, size.cy};
 }
 

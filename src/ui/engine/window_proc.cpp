@@ -27,23 +27,43 @@ WindowInstance* InstanceOf(HWND hwnd) {
   return reinterpret_cast<WindowInstance*>(GetWindowLongPtrW(hwnd, 0));
 }
 
-// Whether `size` bytes at `address` may be read. A notification brings its header's address
-// in the message, and another program can post any value there, 0 included.
-bool Readable(LPARAM address, std::size_t size) {
-  constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                              PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+// Whether `size` bytes at `address` are committed memory with one of the protections. A
+// message brings the address of its data in lParam, and another program can post any value
+// there, 0 included.
+bool Accessible(LPARAM address, std::size_t size, DWORD protections) {
   auto at = static_cast<uintptr_t>(address);
   const uintptr_t end = at + size;
   if (at == 0 || end < at) return false;
   while (at < end) {
     MEMORY_BASIC_INFORMATION region{};
     if (!VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region)) return false;
-    if (region.State != MEM_COMMIT || !(region.Protect & kReadable) || (region.Protect & PAGE_GUARD)) {
+    if (region.State != MEM_COMMIT || !(region.Protect & protections) || (region.Protect & PAGE_GUARD)) {
       return false;
     }
     at = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
   }
   return true;
+}
+
+constexpr DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+constexpr DWORD kReadable = kWritable | PAGE_READONLY | PAGE_EXECUTE_READ;
+
+bool Readable(LPARAM address, std::size_t size) { return Accessible(address, size, kReadable); }
+
+// Whether an answer may be written to the SIZE at `address`: Windows asks on the window's own
+// thread, with the structure in a frame of one of the procedure's callers. Another program can
+// send or post the same message with any address, and an answer written anywhere else could
+// land in the program's own data; this frame and those below it are not a caller's either.
+bool AnswerableSize(LPARAM address) {
+  MEMORY_BASIC_INFORMATION stack{}, target{};
+  const int here = 0;  // in this frame: the callers' frames lie above it on the stack
+  if (!VirtualQuery(&here, &stack, sizeof stack) ||
+      !VirtualQuery(reinterpret_cast<const void*>(address), &target, sizeof target)) {
+    return false;
+  }
+  return target.AllocationBase == stack.AllocationBase &&
+         static_cast<uintptr_t>(address) > reinterpret_cast<uintptr_t>(&here) &&
+         Accessible(address, sizeof(SIZE), kWritable);
 }
 
 // The index of the control that sent a notification, or -1 when it is not one of this
@@ -207,10 +227,18 @@ Answer OnPowerOrTimeMessage(WindowInstance& window, UINT message, WPARAM wParam)
   }
 }
 
-// The window comes onto a monitor of another scale: the system sends the new DPI twice in
-// wParam and a rectangle for the window in lParam; anything else comes from another program and
-// changes nothing.
-Answer OnDpiMessage(WindowInstance& window, WPARAM wParam, LPARAM lParam) {
+// The window comes onto a monitor of another scale. Windows first asks for the outer size at
+// the new DPI (without an answer it scales the outer size as a whole, which can be a pixel or
+// two off the layout's), then sends the new DPI with a rectangle of that size.
+Answer OnDpiMessage(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kGetDpiScaledSizeMessage) {
+    const UINT dpi = DpiOfScaledSizeQuery(wParam);
+    if (!dpi || !AnswerableSize(lParam)) return FALSE;  // the system scales it itself
+    *reinterpret_cast<SIZE*>(lParam) = OuterSizeAtDpi(window, dpi);
+    return TRUE;
+  }
+  // WM_DPICHANGED: the system sends the new DPI twice in wParam and a rectangle for the window
+  // in lParam; anything else comes from another program and changes nothing.
   const UINT dpi = DpiOfDpiChange(wParam);
   if (!dpi || !Readable(lParam, sizeof(RECT))) return 0;
   const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
@@ -295,8 +323,9 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
     case WM_TIMECHANGE:
       answer = OnPowerOrTimeMessage(window, message, wParam);
       break;
+    case kGetDpiScaledSizeMessage:
     case WM_DPICHANGED:
-      answer = OnDpiMessage(window, wParam, lParam);
+      answer = OnDpiMessage(window, message, wParam, lParam);
       break;
     case WM_COMMAND:
     case WM_NOTIFY:
