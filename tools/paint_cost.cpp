@@ -12,6 +12,7 @@
 
 #include "app/forms/main_window.h"
 #include "ui/engine/service_window.h"
+#include "ui/shell/process.h"
 #include "ui/look/visual_style.h"
 #include "ui/engine/window.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--paints") == 0) paints = std::max(1, std::atoi(argv[i + 1]));
   }
-  CreateServiceWindow();
+  AssembleWindowLayer();
   // Its created event switches the themed look on.
   if (!LoadWindow(MainWindow)) {
     std::fprintf(stderr, "MainWindow could not be loaded\n");

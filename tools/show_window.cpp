@@ -21,6 +21,7 @@
 #include "system/power_calls.h"
 #include "ui/engine/message_loop.h"
 #include "ui/engine/service_window.h"
+#include "ui/shell/process.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     }
   }
   OleInitialize(nullptr);  // for the web views, as the program's start-up does
-  CreateServiceWindow();
+  AssembleWindowLayer();
   // AboutWindow is loaded without the modal flag: there is no other window to hold.
   if (!LoadWindow(*g_shown)) {
     std::fprintf(stderr, "%s could not be loaded\n", g_shown->name);

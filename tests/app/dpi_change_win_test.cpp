@@ -1,9 +1,11 @@
 // WM_DPICHANGED, as the system sends it when a window comes onto a monitor of another scale:
 // MainWindow, AboutWindow and WarningWindow take the suggested rectangle and lay their
-// controls, fonts and icons out for the new DPI, and back again. A message that the system
-// would not send changes nothing.
+// controls, fonts and icons out for the new DPI, and back again. Before it, WM_GETDPISCALEDSIZE
+// asks for the outer size at the new DPI, and the answer is the layout's own. A message that
+// the system would not send changes nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,12 @@ class DpiChange : public testing::TestWithParam<const Form*> {
   }
 
   LRESULT Send(WPARAM wParam, LPARAM lParam) const { return SendMessageW(window_, WM_DPICHANGED, wParam, lParam); }
+  LRESULT AskSize(WPARAM dpi, LPARAM size) const {
+    return SendMessageW(window_, kGetDpiScaledSize, dpi, size);
+  }
+
+  // WM_GETDPISCALEDSIZE, which the headers name only for builds aimed at Windows 10 1703.
+  static constexpr UINT kGetDpiScaledSize = 0x02E4;
 
   HWND window_ = nullptr;
 };
@@ -155,6 +163,72 @@ TEST_P(DpiChange, AMessageTheSystemWouldNotSendChangesNothing) {
     }));
     EXPECT_TRUE(Now() == before) << c.what << ", posted";
   }
+}
+
+// The move as Windows makes it: it proposes the outer size scaled as a whole, asks the window,
+// and suggests a rectangle of the size it was answered, or of its own proposal when the window
+// does not answer. The rectangle comes from that exchange, not from the test's own reckoning,
+// and the window must end at its layout's size for the DPI.
+TEST_P(DpiChange, AskedForItsSizeAtANewDpiTheWindowAnswersItsLayoutsOwn) {
+  UINT current = test::DpiOfWindow(window_);
+  bool proposalMissed = false;  // whether scaling as a whole missed the layout's size somewhere
+  for (const UINT dpi : {120u, 144u, 192u, 168u, 96u}) {
+    SCOPED_TRACE(dpi);
+    RECT before{};
+    GetWindowRect(window_, &before);
+    const SIZE proposed{MulDiv(before.right - before.left, static_cast<int>(dpi), static_cast<int>(current)),
+                        MulDiv(before.bottom - before.top, static_cast<int>(dpi), static_cast<int>(current))};
+    SIZE size = proposed;
+    EXPECT_EQ(AskSize(dpi, reinterpret_cast<LPARAM>(&size)), TRUE);
+    RECT suggested{before.left, before.top, before.left + size.cx, before.top + size.cy};
+    Send(MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    current = dpi;
+
+    const RECT layout = Suggested(dpi);
+    RECT place{};
+    GetWindowRect(window_, &place);
+    EXPECT_EQ(place.right - place.left, layout.right - layout.left);
+    EXPECT_EQ(place.bottom - place.top, layout.bottom - layout.top);
+    EXPECT_EQ(place.left, before.left);
+    EXPECT_EQ(place.top, before.top);
+    proposalMissed |= proposed.cx != layout.right - layout.left || proposed.cy != layout.bottom - layout.top;
+  }
+  EXPECT_TRUE(proposalMissed) << "the outer size scaled as a whole was the layout's at every DPI: "
+                                 "the answer made no difference here";
+}
+
+// Only the system asks this, on the window's own thread and with the size in its own frame;
+// anything else is not answered and nothing is written.
+TEST_P(DpiChange, AQuestionTheSystemWouldNotAskIsNotAnswered) {
+  const Layout before = Now();
+  const auto untouched = std::make_unique<SIZE>(SIZE{11, 22});  // on the heap, not in a caller's frame
+  SIZE onStack{33, 44};
+  struct Case {
+    const char* what;
+    WPARAM dpi;
+    LPARAM size;
+  };
+  const Case cases[] = {
+      {"no DPI", 0, reinterpret_cast<LPARAM>(&onStack)},
+      {"a DPI no monitor has", 5000, reinterpret_cast<LPARAM>(&onStack)},
+      {"the DPI in both halves", MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&onStack)},
+      {"no size", 144, 0},
+      {"a size at an address nobody can read", 144, 0x10},
+      {"a size in the program's own data", 144, reinterpret_cast<LPARAM>(untouched.get())},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AskSize(c.dpi, c.size), FALSE) << c.what;
+    ASSERT_TRUE(PostMessageW(window_, kGetDpiScaledSize, c.dpi, c.size));
+    ASSERT_TRUE(test::PumpUntil([&] {
+      MSG waiting;
+      return !PeekMessageW(&waiting, window_, kGetDpiScaledSize, kGetDpiScaledSize, PM_NOREMOVE);
+    }));
+  }
+  EXPECT_EQ(untouched->cx, 11);
+  EXPECT_EQ(untouched->cy, 22);
+  EXPECT_EQ(onStack.cx, 33);
+  EXPECT_EQ(onStack.cy, 44);
+  EXPECT_TRUE(Now() == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiChange, testing::Values(&MainWindow, &AboutWindow, &WarningWindow),

@@ -5,12 +5,13 @@
 
 #include "main_window_support.h"
 #include "ui/engine/service_window.h"
+#include "ui/shell/process.h"
 
 int main(int argc, char** argv) {
   tamrivo::test::InstallRecordingPowerCalls();
   ::testing::InitGoogleTest(&argc, argv);
   OleInitialize(nullptr);  // as the program's start-up does, for the web views
-  tamrivo::CreateServiceWindow();
+  tamrivo::AssembleWindowLayer();
   const int result = RUN_ALL_TESTS();
   tamrivo::DestroyServiceWindow();
   OleUninitialize();

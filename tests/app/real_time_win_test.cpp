@@ -1,6 +1,7 @@
 // A countdown on real Windows timers, dispatched by a real message loop: the one test here that
 // waits for time to pass. The power request is recorded, not made. How late the action comes
 // is the benchmark's figure; this test checks what happens, in which order, and how often.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD) { ++g_referenceTic
 
 // Two seconds: ticks at about 1, 2 and 3 s show 2, 1 and 0 seconds left; the next tick
 // requests the action and stops the timer.
-TEST_F(RealTimeTest, TwoSecondCountdownShowsEachSecondThenLogsOffOnce) {
+TEST_F(RealTimeTest, TwoSecondCountdownShowsItsSecondsInOrderThenLogsOffOnce) {
   Type(CountEdit, "2");
   Select(UnitCombo, 2);    // 秒后
   Select(ActionCombo, 2);  // 注销
@@ -62,8 +63,20 @@ TEST_F(RealTimeTest, TwoSecondCountdownShowsEachSecondThenLogsOffOnce) {
   EXPECT_EQ(PowerRequests()[0].kind, PowerRequest::Kind::ExitWindows);
   EXPECT_EQ(PowerRequests()[0].flags, static_cast<UINT>(EWX_LOGOFF | EWX_FORCE));
   EXPECT_EQ(Period(CountdownTimer), 0);
-  const std::vector<std::string> expected = {"定时器已停止", Line(2), Line(1), Line(0)};
-  EXPECT_EQ(lines, expected);
+  // Ticks on time show 2, 1 and 0 seconds left. A tick that comes late shows the time left by
+  // the clock and skips what it missed; nothing shows twice or out of order. Only a first tick
+  // three seconds late, past the due moment, could leave no line at all.
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "定时器已停止");
+  const std::vector<std::string> countdown = {Line(2), Line(1), Line(0)};
+  auto next = countdown.begin();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto shown = std::find(next, countdown.end(), lines[i]);
+    EXPECT_NE(shown, countdown.end()) << "line " << i << " \"" << lines[i]
+                                      << "\" is not the next countdown line, or shows again";
+    if (shown != countdown.end()) next = shown + 1;
+  }
+  EXPECT_GE(lines.size(), 2u) << "no countdown line was shown";
 }
 
 }  // namespace

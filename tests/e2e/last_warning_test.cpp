@@ -32,15 +32,23 @@ class LastWarningTest : public ProgramTest {
 TEST_F(LastWarningTest, ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButtonsPostponeAndCancel) {
   SetForegroundWindow(window_);
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
+  const ULONGLONG pressed = GetTickCount64();
   StartShortCountdown();
   HWND warning = WaitForWarning();
   ASSERT_TRUE(warning) << "no warning";
   const std::wstring line = TextOf(FindControl(warning, WarningLine));
+  const auto sincePress = static_cast<int>((GetTickCount64() - pressed + 999) / 1000);
   EXPECT_TRUE(line.starts_with(L"将在 ") && line.ends_with(L" 秒后关机")) << line;
-  EXPECT_GE(WarningSeconds(line), 45) << line;
+  // The action is due 52 seconds after the press (the amount, and two ticks). The warning may
+  // name an earlier look's number, never fewer seconds than are really left, however long the
+  // warning took to come up.
+  EXPECT_LE(WarningSeconds(line), 52) << line;
+  EXPECT_GE(WarningSeconds(line), 52 - sincePress - 1) << line << ", " << sincePress << " s after the press";
   EXPECT_TRUE(GetWindowLongPtrW(warning, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(GetWindowLongPtrW(warning, GWL_STYLE) & WS_SYSMENU) << "a close box";
-  Sleep(300);
+  // Painted once more: the program has handled everything its showing set going, input and
+  // activation included, so the activation can only be where the show left it.
+  ASSERT_TRUE(WaitForPaint(warning)) << "the warning was not painted again";
   EXPECT_EQ(GetForegroundWindow(), window_) << "the warning took the activation";
 
   SetForegroundWindow(warning);
@@ -51,7 +59,10 @@ TEST_F(LastWarningTest, ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButton
 
   SendMessageW(FindControl(warning, PostponeButton), BM_CLICK, 0, 0);
   EXPECT_TRUE(WarningGone()) << "Postpone left it open";
-  EXPECT_TRUE(WaitUntil([&] { return RemainingSeconds(TextOf(Control(RemainingEdit))) > 600; }, 3000))
+  // The line shows the postponed moment from the next tick of the one-second timer on, and no
+  // message tells the driver that the tick has come: so it waits for the line itself, for as
+  // long as twenty ticks, which only a program that stopped ticking lets pass.
+  EXPECT_TRUE(WaitUntil([&] { return RemainingSeconds(TextOf(Control(RemainingEdit))) > 600; }, 20000))
       << TextOf(Control(RemainingEdit));
   EXPECT_EQ(TextOf(Control(StartStopButton)), L"停止定时器(&D)");
 

@@ -19,7 +19,7 @@ TEST(ScheduleClock, IsTheSystemCountUntilAnotherIsInstalled) {
   EXPECT_GE(now, static_cast<int64_t>(before));
   EXPECT_LE(now, static_cast<int64_t>(after));
 
-  g_installed = 0x123456789ULL;  // past 32 bits: nothing may wrap at 49.7 days
+  g_installed = 0x123456789ULL;  // past 32 bits
   const ScheduleClock system = SetScheduleClock({InstalledClock});
   EXPECT_EQ(ScheduleNow(), 0x123456789LL);
   g_installed += 1000;
@@ -28,6 +28,29 @@ TEST(ScheduleClock, IsTheSystemCountUntilAnotherIsInstalled) {
   const ScheduleClock installed = SetScheduleClock({nullptr});
   EXPECT_EQ(installed.milliseconds, InstalledClock);
   EXPECT_GE(ScheduleNow(), static_cast<int64_t>(after));
+  SetScheduleClock(system);
+}
+
+// A 32-bit count of milliseconds (GetTickCount) starts again from 0 after 49.7 days. Ticks of
+// a schedule that runs across that moment, read through the seam: each reading is the count
+// itself, later than the one before, and a length measured across the moment is its own.
+TEST(ScheduleClock, CountsOnAcrossTheWrapOfA32BitTickCount) {
+  constexpr uint64_t kWrap = uint64_t{1} << 32;
+  const uint64_t ticks[] = {kWrap - 2000, kWrap - 1000, kWrap - 1,       kWrap,
+                            kWrap + 1,    kWrap + 999,  kWrap + 60'000, 2 * kWrap + 5};
+  const ScheduleClock system = SetScheduleClock({InstalledClock});
+  g_installed = ticks[0];
+  const int64_t start = ScheduleNow();
+  int64_t previous = start - 1;
+  for (const uint64_t tick : ticks) {
+    SCOPED_TRACE(tick);
+    g_installed = tick;
+    const int64_t now = ScheduleNow();
+    EXPECT_EQ(now, static_cast<int64_t>(tick));
+    EXPECT_GT(now, previous);
+    EXPECT_EQ(now - start, static_cast<int64_t>(tick - ticks[0]));
+    previous = now;
+  }
   SetScheduleClock(system);
 }
 

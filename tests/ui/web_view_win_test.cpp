@@ -123,7 +123,7 @@ class WebViewTest : public testing::Test {
 };
 
 WebView& ViewOf(const Form& form, int32_t control) {
-  WebView* view = FindInstance(form)->controls[static_cast<std::size_t>(control)].webView.get();
+  WebView* view = WebViewOf(FindInstance(form)->controls[static_cast<std::size_t>(control)]);
   EXPECT_NE(view, nullptr);
   return *view;
 }

@@ -33,8 +33,8 @@ const PerMonitorFunctions& Functions() {
   return functions;
 }
 
-// The limits of a DPI that WM_DPICHANGED can bring: Windows scales a monitor from 100% to
-// 500%; anything far outside that comes from somewhere else.
+// The limits of a DPI that WM_DPICHANGED and WM_GETDPISCALEDSIZE can bring: Windows scales a
+// monitor from 100% to 500%; anything far outside that comes from somewhere else.
 constexpr UINT kLowestDpi = kDesignDpi / 2;
 constexpr UINT kHighestDpi = kDesignDpi * 10;
 
@@ -66,8 +66,12 @@ RECT UnscaleRect(const RECT& rect, UINT dpi) {
 
 UINT DpiOfDpiChange(WPARAM wParam) {
   const UINT x = LOWORD(wParam), y = HIWORD(wParam);
-  if (x != y || wParam > 0xFFFFFFFF || y < kLowestDpi || y > kHighestDpi) return 0;
-  return y;
+  if (x != y || wParam > 0xFFFFFFFF) return 0;
+  return DpiOfScaledSizeQuery(y);
+}
+
+UINT DpiOfScaledSizeQuery(WPARAM wParam) {
+  return wParam >= kLowestDpi && wParam <= kHighestDpi ? static_cast<UINT>(wParam) : 0;
 }
 
 int SystemMetricForDpi(int index, UINT dpi) {

@@ -30,9 +30,15 @@ inline int Unscale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(
 RECT ScaleRect(const RECT& rect, UINT dpi);
 RECT UnscaleRect(const RECT& rect, UINT dpi);
 
+// WM_GETDPISCALEDSIZE, which Windows 10 1703 sends before WM_DPICHANGED; the headers name it
+// only for builds aimed at that version.
+inline constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
+
 // The DPI that a WM_DPICHANGED brings, or 0 when its wParam is not one the system sends:
 // both halves alike, within the scales a monitor can have.
 UINT DpiOfDpiChange(WPARAM wParam);
+// The DPI that a WM_GETDPISCALEDSIZE brings in wParam, or 0 when it is outside those scales.
+UINT DpiOfScaledSizeQuery(WPARAM wParam);
 
 // GetSystemMetrics for a window of that DPI.
 int SystemMetricForDpi(int index, UINT dpi);

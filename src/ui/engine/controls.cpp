@@ -7,9 +7,8 @@
 
 #include "ui/base/callback_guard.h"
 #include "ui/base/dpi.h"
-#include "ui/kinds/control_kinds.h"
 #include "ui/base/text_encoding.h"
-#include "ui/web_view/web_view_host.h"
+#include "ui/engine/control_kind.h"
 #include "ui/engine/window.h"
 
 namespace tamrivo {
@@ -80,6 +79,7 @@ bool CreateControl(WindowInstance& window, int32_t index) {
   const ControlRecord& record = *control.record;
   const ControlKindTraits& traits = KindTraits(record.kind);
   if (!traits.nativeClass) return true;  // a timer ticks on its window
+  if (traits.registerClass) traits.registerClass();
 
   HWND parent = window.hwnd;
   if (record.parent != kNoParent) parent = window.controls[static_cast<std::size_t>(record.parent)].hwnd;
@@ -111,7 +111,6 @@ bool CreateControl(WindowInstance& window, int32_t index) {
 bool CreateControls(WindowInstance& window) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
-  RegisterWebViewHostClass();
 
   const auto& records = window.form->controls;
   window.controls.clear();
@@ -232,16 +231,6 @@ void ClickControl(WindowInstance& window, int32_t index) {
     action(window, index);
   }
   RaiseEvent(*window.form, index, kClicked);
-}
-
-void CheckRadioButton(WindowInstance& window, int32_t index) {
-  const int32_t parent = window.controls[static_cast<std::size_t>(index)].record->parent;
-  for (std::size_t i = 0; i < window.controls.size(); ++i) {
-    const ControlInstance& other = window.controls[i];
-    if (other.kind() != ControlKind::RadioButton || other.record->parent != parent || !other.hwnd) continue;
-    const bool checked = static_cast<int32_t>(i) == index;
-    SendMessageW(other.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
 }
 
 std::wstring NativeText(HWND window) {

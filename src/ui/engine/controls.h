@@ -1,5 +1,5 @@
 // The native controls of a window: created from the control records, coloured, stacked, and
-// their per-kind helpers (timer period, radio group, text). Internal to the layer.
+// their helpers (timer period, click, text). Internal to the layer.
 #pragma once
 
 #include <windows.h>
@@ -45,9 +45,6 @@ inline int32_t TimerIndexOf(UINT_PTR id, std::size_t controlCount) {
 // A click on the control, by the mouse or by its access key: the kind's own action on its
 // state, then its clicked event.
 void ClickControl(WindowInstance& window, int32_t index);
-
-// Checks a radio button and unchecks the other radio buttons of its parent.
-void CheckRadioButton(WindowInstance& window, int32_t index);
 
 // The live text of a native window, in UTF-16.
 std::wstring NativeText(HWND window);

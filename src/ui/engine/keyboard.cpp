@@ -4,7 +4,7 @@
 #include <cwctype>
 #include <string>
 
-#include "ui/kinds/control_kinds.h"
+#include "ui/engine/control_kind.h"
 #include "ui/engine/controls.h"
 #include "ui/engine/window.h"
 

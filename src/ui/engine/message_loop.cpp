@@ -2,20 +2,31 @@
 
 #include <windows.h>
 
+#include "ui/engine/control_kind.h"
 #include "ui/engine/keyboard.h"
-#include "ui/web_view/web_view.h"
-#include "ui/web_view/web_view_host.h"
 #include "ui/engine/window_instance.h"
 
 namespace tamrivo {
+namespace {
+
+// A key message offered first to the kind of the control that has the focus (a web view takes
+// its page's accelerators and Tab inside the page); true when it took the message.
+bool OfferedToFocusedControl(const MSG& message) {
+  HWND focus = GetFocus();
+  WindowInstance* window = FindInstance(focus);
+  const int32_t index = window ? window->ControlIndexOf(focus) : -1;
+  if (index < 0) return false;
+  ControlInstance& control = window->controls[static_cast<std::size_t>(index)];
+  const auto offerKey = KindTraits(control.kind()).offerKey;
+  return offerKey && offerKey(control, message);
+}
+
+}  // namespace
 
 void DispatchLoopMessage(const MSG& message) {
-  // A web view with the focus sees keys first: its own accelerators, Tab inside the page. What
-  // it leaves goes on to the window's keyboard rules. Mouse messages, the most frequent ones,
-  // need no such offer: the browser's window gets them directly.
-  if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
-    if (WebView* view = WebViewOfWindow(GetFocus()); view && view->OfferMessage(message)) return;
-  }
+  // What the focused control leaves goes on to the window's keyboard rules. Mouse messages, the
+  // most frequent ones, need no such offer: the control's window gets them directly.
+  if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && OfferedToFocusedControl(message)) return;
   if (HandleWindowKeyboard(message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);

@@ -7,10 +7,10 @@
 #include <charconv>
 
 #include "services/fatal.h"
-#include "ui/kinds/control_kinds.h"
-#include "ui/engine/controls.h"
 #include "ui/base/dpi.h"
 #include "ui/base/text_encoding.h"
+#include "ui/engine/control_kind.h"
+#include "ui/engine/controls.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
 #include "ui/engine/window_scale.h"
@@ -71,9 +71,7 @@ DesignRect ControlDesignRect(const WindowInstance& window, HWND control) {
 DesignRect WindowDesignRect(const WindowInstance& window) {
   RECT place{};
   GetWindowRect(window.hwnd, &place);
-  const SIZE size = DesignOuterSize({place.right - place.left, place.bottom - place.top},
-                                    static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_STYLE)),
-                                    static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE)), window.dpi);
+  const SIZE size = DesignOuterSizeOf(window);
   return {Unscale(place.left, window.dpi), Unscale(place.top, window.dpi), size.cx, size.cy};
 }
 
@@ -180,9 +178,7 @@ PropertyValue ReadControlProperty(WindowInstance& window, int32_t index, int32_t
     }
     return PlaceProperty(ControlDesignRect(window, control.hwnd), property);
   }
-  if (kind == ControlKind::WebView && property >= kFontSize.number) {
-    return control.webView ? control.webView->Read(property) : PropertyValue(int32_t{0});
-  }
+  if (traits.readOwn && property >= traits.ownPropertiesFrom) return traits.readOwn(control, property);
   switch (property) {
     case kVisible.number:
       if (!HasPlace(kind)) return int32_t{control.visible && IsWindowVisible(window.hwnd) ? 1 : 0};
@@ -236,8 +232,8 @@ void WriteControlProperty(WindowInstance& window, int32_t index, int32_t propert
     }
     return;
   }
-  if (kind == ControlKind::WebView && property >= kFontSize.number) {
-    if (control.webView) control.webView->Write(property, value);
+  if (traits.writeOwn && property >= traits.ownPropertiesFrom) {
+    traits.writeOwn(control, property, value);
     return;
   }
   switch (property) {

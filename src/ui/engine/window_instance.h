@@ -7,15 +7,20 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "services/text.h"
-#include "ui/engine/form.h"
 #include "ui/base/handles.h"
-#include "ui/web_view/web_view.h"
+#include "ui/engine/form.h"
 
 namespace tamrivo {
+
+// What a control keeps beyond its native window, for a kind that needs more (a web view's
+// browser). The kind's row makes it and reads it; the engine only owns it.
+class KindState {
+ public:
+  virtual ~KindState() = default;
+};
 
 struct ControlInstance {
   const ControlRecord* record = nullptr;
@@ -31,7 +36,7 @@ struct ControlInstance {
   bool focusChanging = false;   // radio buttons: gaining or losing the focus just now
   UniqueFont font;              // a font made for it: the form's own, or the default at another DPI
   UniqueBrush background;       // its own background brush, unless it is button face
-  std::unique_ptr<WebView> webView;  // web views: the browser it hosts, or an empty host
+  std::unique_ptr<KindState> state;  // the kind's own, when its row makes one
 
   ControlKind kind() const { return record->kind; }
 };
@@ -40,15 +45,6 @@ struct ControlInstance {
 struct DisabledWindow {
   HWND window;
   bool wasEnabled;
-};
-
-// The window's icon in the notification area (shell/tray.cpp): the image it owns, the tip, and
-// whether the shell holds the icon now (a failed add leaves it out; the next call, or the
-// shell's restart, adds it again).
-struct TrayIconState {
-  UniqueIcon icon;
-  std::wstring tip;
-  bool shown = false;
 };
 
 struct WindowInstance {
@@ -63,7 +59,6 @@ struct WindowInstance {
   UniqueIcon bigIcon;
   UniqueIcon smallIcon;
   UniqueMenu menuBar;
-  TrayIconState tray;
   bool loading = true;  // moved and resized are raised only once loading has raised them
   POINT reportedPlace{};  // the place the last moved event told of
   SIZE reportedSize{};    // the size the last resized event told of

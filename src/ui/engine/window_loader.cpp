@@ -3,11 +3,12 @@
 // loop until the window is gone.
 #include <windows.h>
 
-#include "ui/engine/controls.h"
 #include "ui/base/dpi.h"
+#include "ui/base/text_encoding.h"
+#include "ui/engine/control_kind.h"
+#include "ui/engine/controls.h"
 #include "ui/engine/menu.h"
 #include "ui/engine/message_loop.h"
-#include "ui/base/text_encoding.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_icon.h"
 #include "ui/engine/window_instance.h"
@@ -87,7 +88,8 @@ bool LoadWindow(const Form& form, const Form* owner, bool modal) {
     ownerWindow = ownerInstance->hwnd;
   }
   if (modal || (!ownerWindow && !form.inTaskbar)) ownerWindow = ServiceWindowHandle();
-  if (!RegisterWindowClass()) return false;
+  // Without the kind table no control could be made: the layer has not been assembled.
+  if (!HasControlKinds() || !RegisterWindowClass()) return false;
 
   WindowInstance& window = AddInstance(form);
   const uint64_t serial = window.serial;

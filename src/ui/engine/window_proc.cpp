@@ -2,14 +2,16 @@
 
 #include <commctrl.h>
 
+#include <optional>
+#include <vector>
+
 #include "ui/base/callback_guard.h"
-#include "ui/base/window_class.h"
-#include "ui/kinds/control_kinds.h"
-#include "ui/engine/controls.h"
 #include "ui/base/dpi.h"
+#include "ui/base/window_class.h"
+#include "ui/engine/control_kind.h"
+#include "ui/engine/controls.h"
 #include "ui/engine/keyboard.h"
 #include "ui/engine/menu.h"
-#include "ui/shell/tray.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
 #include "ui/engine/window_scale.h"
@@ -17,48 +19,51 @@
 namespace tamrivo {
 namespace {
 
+// Part of the process-wide state: added at start, asked on every message.
+std::vector<WindowListener> g_listeners;
+
 // The instance lives in the window's extra bytes from WM_NCCREATE to WM_NCDESTROY.
 WindowInstance* InstanceOf(HWND hwnd) {
   return reinterpret_cast<WindowInstance*>(GetWindowLongPtrW(hwnd, 0));
 }
 
-// A control's click, by the user or its access key: the kind's own action, then the event.
-void OnControlCommand(WindowInstance& window, HWND source, UINT code) {
-  const int32_t index = window.ControlIndexOf(source);
-  if (index < 0) return;
-  ControlInstance& control = window.controls[static_cast<std::size_t>(index)];
-  if (control.hwnd != source) return;
-  const Form& form = *window.form;
-  switch (KindTraits(control.kind()).event) {
-    case EventSource::ContentChange:
-      // A property write raises the event itself, once, after the content is replaced.
-      if (code == EN_CHANGE && !control.suppressChange) RaiseEvent(form, index, kTextChanged);
-      break;
-    case EventSource::Click:
-      if (code == BN_CLICKED && !control.focusChanging) ClickControl(window, index);
-      break;
-    default:
-      break;
-  }
-}
-
-// Whether `size` bytes at `address` may be read. A notification brings its header's address
-// in the message, and another program can post any value there, 0 included.
-bool Readable(LPARAM address, std::size_t size) {
-  constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                              PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+// Whether `size` bytes at `address` are committed memory with one of the protections. A
+// message brings the address of its data in lParam, and another program can post any value
+// there, 0 included.
+bool Accessible(LPARAM address, std::size_t size, DWORD protections) {
   auto at = static_cast<uintptr_t>(address);
   const uintptr_t end = at + size;
   if (at == 0 || end < at) return false;
   while (at < end) {
     MEMORY_BASIC_INFORMATION region{};
     if (!VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region)) return false;
-    if (region.State != MEM_COMMIT || !(region.Protect & kReadable) || (region.Protect & PAGE_GUARD)) {
+    if (region.State != MEM_COMMIT || !(region.Protect & protections) || (region.Protect & PAGE_GUARD)) {
       return false;
     }
     at = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
   }
   return true;
+}
+
+constexpr DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+constexpr DWORD kReadable = kWritable | PAGE_READONLY | PAGE_EXECUTE_READ;
+
+bool Readable(LPARAM address, std::size_t size) { return Accessible(address, size, kReadable); }
+
+// Whether an answer may be written to the SIZE at `address`: Windows asks on the window's own
+// thread, with the structure in a frame of one of the procedure's callers. Another program can
+// send or post the same message with any address, and an answer written anywhere else could
+// land in the program's own data; this frame and those below it are not a caller's either.
+bool AnswerableSize(LPARAM address) {
+  MEMORY_BASIC_INFORMATION stack{}, target{};
+  const int here = 0;  // in this frame: the callers' frames lie above it on the stack
+  if (!VirtualQuery(&here, &stack, sizeof stack) ||
+      !VirtualQuery(reinterpret_cast<const void*>(address), &target, sizeof target)) {
+    return false;
+  }
+  return target.AllocationBase == stack.AllocationBase &&
+         static_cast<uintptr_t>(address) > reinterpret_cast<uintptr_t>(&here) &&
+         Accessible(address, sizeof(SIZE), kWritable);
 }
 
 // The index of the control that sent a notification, or -1 when it is not one of this
@@ -76,20 +81,38 @@ int32_t NotifyingControl(const WindowInstance& window, LPARAM lParam, std::size_
   return index;
 }
 
-void OnCloseRequest(WindowInstance& window) {
-  const uint64_t serial = window.serial;
-  const HWND hwnd = window.hwnd;
-  const EventResult answer = RaiseEvent(*window.form, kWindowItself, kCloseRequest);
-  WindowInstance* still = FindInstanceBySerial(serial);
-  if (!still) return;  // the handler has destroyed it already
-  if (answer.result == false) return;  // refused
-  RestoreDisabledWindows(*still);
-  DestroyWindow(hwnd);
+// The control of the window whose own native window is `source`, or -1.
+int32_t OwnControl(const WindowInstance& window, HWND source) {
+  const int32_t index = window.ControlIndexOf(source);
+  return index >= 0 && window.controls[static_cast<std::size_t>(index)].hwnd == source ? index : -1;
 }
 
-LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// Each family of messages below answers with a result, or with nothing to leave the message
+// to the system's default handling (after whatever it did itself).
+using Answer = std::optional<LRESULT>;
+
+// A control's click, by the user or its access key: the kind's own action, then the event.
+void OnControlCommand(WindowInstance& window, HWND source, UINT code) {
+  const int32_t index = OwnControl(window, source);
+  if (index < 0) return;
+  const ControlInstance& control = window.controls[static_cast<std::size_t>(index)];
+  switch (KindTraits(control.kind()).event) {
+    case EventSource::ContentChange:
+      // A property write raises the event itself, once, after the content is replaced.
+      if (code == EN_CHANGE && !control.suppressChange) RaiseEvent(*window.form, index, kTextChanged);
+      break;
+    case EventSource::Click:
+      if (code == BN_CLICKED && !control.focusChanging) ClickControl(window, index);
+      break;
+    default:
+      break;
+  }
+}
+
+// Notifications: commands of the controls and the menu, a spinner's step, the colours a
+// control asks for.
+Answer OnNotification(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam) {
   const Form& form = *window.form;
-  if (HandleTrayMessage(form, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_COMMAND:
       if (lParam) {
@@ -104,7 +127,7 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
           return 0;
         }
       }
-      break;
+      return std::nullopt;
 
     case WM_NOTIFY: {
       // Only a spinner's step is taken; nothing else asks the window for an answer.
@@ -112,8 +135,7 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
       if (index < 0) return 0;
       const ControlInstance& control = window.controls[static_cast<std::size_t>(index)];
       if (reinterpret_cast<const NMHDR*>(lParam)->code != UDN_DELTAPOS ||
-          KindTraits(control.kind()).event != EventSource::SpinnerStep ||
-          !Readable(lParam, sizeof(NMUPDOWN))) {
+          KindTraits(control.kind()).event != EventSource::SpinnerStep || !Readable(lParam, sizeof(NMUPDOWN))) {
         return 0;
       }
       const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
@@ -122,32 +144,73 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
       return 1;  // the position stays where it is
     }
 
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: {
-      const auto source = reinterpret_cast<HWND>(lParam);
-      const int32_t index = window.ControlIndexOf(source);
-      if (index < 0 || window.controls[static_cast<std::size_t>(index)].hwnd != source) break;
+    default: {  // WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN
+      const int32_t index = OwnControl(window, reinterpret_cast<HWND>(lParam));
+      if (index < 0) return std::nullopt;
       if (HBRUSH brush = ControlColours(window, index, reinterpret_cast<HDC>(wParam))) {
         return reinterpret_cast<LRESULT>(brush);
       }
-      break;
+      return std::nullopt;
     }
+  }
+}
 
+// Input: timer ticks, activation and the focus, and the user's moving and sizing.
+Answer OnInputMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam) {
+  const Form& form = *window.form;
+  switch (message) {
     case WM_TIMER: {
       const int32_t index = TimerIndexOf(wParam, window.controls.size());
       if (index < 0) return 0;
       const ControlInstance& timer = window.controls[static_cast<std::size_t>(index)];
       // A tick already queued when the timer stopped is dropped.
-      if (KindTraits(timer.kind()).event == EventSource::TimerTick && timer.period > 0) RaiseEvent(form, index, kTick);
+      if (KindTraits(timer.kind()).event == EventSource::TimerTick && timer.period > 0) {
+        RaiseEvent(form, index, kTick);
+      }
       return 0;
     }
 
-    case WM_CLOSE:
-      // A window that RequestDestroy is about to destroy asks nobody any more.
-      if (!window.destroying) OnCloseRequest(window);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) window.focusOnDeactivation = focus;
+        return 0;
+      }
+      if (!HIWORD(wParam)) {  // not minimised
+        RestoreFocus(window, true);
+        return 0;
+      }
+      return std::nullopt;
+
+    case WM_SETFOCUS:
+      RestoreFocus(window, false);
       return 0;
 
+    default: {  // WM_MOVE, WM_SIZE
+      // The first show repeats both messages without a change; only changes are events.
+      if (window.loading) return std::nullopt;
+      RECT place{};
+      GetWindowRect(hwnd, &place);
+      if (message == WM_MOVE) {
+        const POINT now{place.left, place.top};
+        if (now.x == window.reportedPlace.x && now.y == window.reportedPlace.y) return std::nullopt;
+        window.reportedPlace = now;
+        RaiseEvent(form, kWindowItself, kMoved);
+      } else {
+        const SIZE now{place.right - place.left, place.bottom - place.top};
+        if (now.cx == window.reportedSize.cx && now.cy == window.reportedSize.cy) return std::nullopt;
+        window.reportedSize = now;
+        RaiseEvent(form, kWindowItself, kResized);
+      }
+      return std::nullopt;
+    }
+  }
+}
+
+// The computer's power and the system clock.
+Answer OnPowerOrTimeMessage(WindowInstance& window, UINT message, WPARAM wParam) {
+  const Form& form = *window.form;
+  switch (message) {
     case WM_POWERBROADCAST:
       // Any program can send this; a resume only makes the handler look again, and every
       // other event of the broadcast is left to the system.
@@ -162,19 +225,62 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
         RaiseEvent(form, kWindowItself, kSuspending);
         return TRUE;
       }
-      break;
+      return std::nullopt;
 
-    case WM_TIMECHANGE:
+    default:  // WM_TIMECHANGE
       // Likewise from anyone: the handler reads the clock afresh, which a stranger cannot set.
       RaiseEvent(form, kWindowItself, kTimeChanged);
       return 0;
+  }
+}
 
-    case WM_QUERYENDSESSION: {
+// The window comes onto a monitor of another scale. Windows first asks for the outer size at
+// the new DPI (without an answer it scales the outer size as a whole, which can be a pixel or
+// two off the layout's), then sends the new DPI with a rectangle of that size.
+Answer OnDpiMessage(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kGetDpiScaledSizeMessage) {
+    const UINT dpi = DpiOfScaledSizeQuery(wParam);
+    if (!dpi || !AnswerableSize(lParam)) return FALSE;  // the system scales it itself
+    *reinterpret_cast<SIZE*>(lParam) = OuterSizeAtDpi(window, dpi);
+    return TRUE;
+  }
+  // WM_DPICHANGED: the system sends the new DPI twice in wParam and a rectangle for the window
+  // in lParam; anything else comes from another program and changes nothing.
+  const UINT dpi = DpiOfDpiChange(wParam);
+  if (!dpi || !Readable(lParam, sizeof(RECT))) return 0;
+  const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+  if (suggested.right <= suggested.left || suggested.bottom <= suggested.top) return 0;
+  ChangeWindowDpi(window, dpi, suggested);
+  return 0;
+}
+
+void OnCloseRequest(WindowInstance& window) {
+  const uint64_t serial = window.serial;
+  const HWND hwnd = window.hwnd;
+  const EventResult answer = RaiseEvent(*window.form, kWindowItself, kCloseRequest);
+  WindowInstance* still = FindInstanceBySerial(serial);
+  if (!still) return;  // the handler has destroyed it already
+  if (answer.result == false) return;  // refused
+  RestoreDisabledWindows(*still);
+  DestroyWindow(hwnd);
+}
+
+// Lifetime: the close request, the end of the session, destruction.
+Answer OnLifetimeMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const Form& form = *window.form;
+  switch (message) {
+    case WM_CLOSE:
+      // A window that RequestDestroy is about to destroy asks nobody any more.
+      if (!window.destroying) OnCloseRequest(window);
+      return 0;
+
+    case WM_QUERYENDSESSION:
       // The system's own answer first; then the same question as the close box asks.
       if (!DefWindowProcW(hwnd, message, wParam, lParam)) return FALSE;
-      const int32_t event = form.events.sessionEnding.bound() ? kSessionEnding : kCloseRequest;
-      return RaiseEvent(form, kWindowItself, event).result == false ? FALSE : TRUE;
-    }
+      {
+        const int32_t event = form.events.sessionEnding.bound() ? kSessionEnding : kCloseRequest;
+        return RaiseEvent(form, kWindowItself, event).result == false ? FALSE : TRUE;
+      }
 
     case kDestroyRequestMessage:
       // Only RequestDestroy's own message: another program may post this number too.
@@ -183,72 +289,65 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
       DestroyWindow(hwnd);
       return 0;
 
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(hwnd, focus)) window.focusOnDeactivation = focus;
-        return 0;
-      }
-      if (!HIWORD(wParam)) {  // not minimised
-        RestoreFocus(window, true);
-        return 0;
-      }
-      break;
-
-    case WM_SETFOCUS:
-      RestoreFocus(window, false);
-      return 0;
-
-    case WM_MOVE:
-    case WM_SIZE: {
-      // The first show repeats both messages without a change; only changes are events.
-      if (window.loading) break;
-      RECT place{};
-      GetWindowRect(hwnd, &place);
-      if (message == WM_MOVE) {
-        const POINT now{place.left, place.top};
-        if (now.x == window.reportedPlace.x && now.y == window.reportedPlace.y) break;
-        window.reportedPlace = now;
-        RaiseEvent(form, kWindowItself, kMoved);
-      } else {
-        const SIZE now{place.right - place.left, place.bottom - place.top};
-        if (now.cx == window.reportedSize.cx && now.cy == window.reportedSize.cy) break;
-        window.reportedSize = now;
-        RaiseEvent(form, kWindowItself, kResized);
-      }
-      break;
-    }
-
-    case WM_DPICHANGED: {
-      // The system sends the new DPI twice in wParam and a rectangle for the window in lParam;
-      // anything else comes from another program and changes nothing.
-      const UINT dpi = DpiOfDpiChange(wParam);
-      if (!dpi || !Readable(lParam, sizeof(RECT))) return 0;
-      const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
-      if (suggested.right <= suggested.left || suggested.bottom <= suggested.top) return 0;
-      ChangeWindowDpi(window, dpi, suggested);
-      return 0;
-    }
-
     case WM_DESTROY:
       RestoreDisabledWindows(window);
       RaiseEvent(form, kWindowItself, kDestroyEvent);
-      RemoveTrayIcon(form);
+      for (const WindowListener& listener : g_listeners) {
+        if (listener.destroying) listener.destroying(window);
+      }
       SetMenu(hwnd, nullptr);  // the instance owns the menu and frees it with itself
       return 0;
 
-    case WM_NCDESTROY: {
-      LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+    default: {  // WM_NCDESTROY
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
       SetWindowLongPtrW(hwnd, 0, 0);
       window.hwnd = nullptr;
       RemoveInstance(window);  // may end the message loop
       return result;
     }
+  }
+}
 
+LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  for (const WindowListener& listener : g_listeners) {
+    LRESULT result = 0;
+    if (listener.message && listener.message(window, message, wParam, lParam, result)) return result;
+  }
+  Answer answer;
+  switch (message) {
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+    case kDestroyRequestMessage:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      answer = OnLifetimeMessage(window, hwnd, message, wParam, lParam);
+      break;
+    case WM_TIMER:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_MOVE:
+    case WM_SIZE:
+      answer = OnInputMessage(window, hwnd, message, wParam);
+      break;
+    case WM_POWERBROADCAST:
+    case WM_TIMECHANGE:
+      answer = OnPowerOrTimeMessage(window, message, wParam);
+      break;
+    case kGetDpiScaledSizeMessage:
+    case WM_DPICHANGED:
+      answer = OnDpiMessage(window, message, wParam, lParam);
+      break;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      answer = OnNotification(window, message, wParam, lParam);
+      break;
     default:
       break;
   }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
+  return answer ? *answer : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -269,6 +368,13 @@ bool RegisterWindowClass() {
   return RegisterWindowClassOnce({.name = kWindowClassName,
                                   .procedure = WindowProc,
                                   .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
+}
+
+void AddWindowListener(const WindowListener& listener) {
+  for (const WindowListener& known : g_listeners) {
+    if (known.message == listener.message && known.destroying == listener.destroying) return;
+  }
+  g_listeners.push_back(listener);
 }
 
 }  // namespace tamrivo

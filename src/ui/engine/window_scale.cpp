@@ -48,6 +48,22 @@ RECT FormWindowRect(const Form& form, UINT dpi) {
   return {place.x, place.y, place.x + size.cx, place.y + size.cy};
 }
 
+namespace {
+DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)); }
+DWORD ExStyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)); }
+}  // namespace
+
+SIZE DesignOuterSizeOf(const WindowInstance& window) {
+  RECT place{};
+  GetWindowRect(window.hwnd, &place);
+  return DesignOuterSize({place.right - place.left, place.bottom - place.top}, StyleOf(window.hwnd),
+                         ExStyleOf(window.hwnd), window.dpi);
+}
+
+SIZE OuterSizeAtDpi(const WindowInstance& window, UINT dpi) {
+  return OuterSizeForDpi(DesignOuterSizeOf(window), StyleOf(window.hwnd), ExStyleOf(window.hwnd), dpi);
+}
+
 void ChangeWindowDpi(WindowInstance& window, UINT dpi, const RECT& suggested) {
   const uint64_t serial = window.serial;
   ChangeControlsDpi(window, dpi);

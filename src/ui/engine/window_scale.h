@@ -24,6 +24,11 @@ SIZE DesignOuterSize(SIZE outer, DWORD style, DWORD exStyle, UINT dpi);
 // the work area, or at its stored place.
 RECT FormWindowRect(const Form& form, UINT dpi);
 
+// The window's outer size now in the form's numbers (a handler may have resized it since it
+// was loaded); and the outer size that gives at another DPI, in that DPI's frame.
+SIZE DesignOuterSizeOf(const WindowInstance& window);
+SIZE OuterSizeAtDpi(const WindowInstance& window, UINT dpi);
+
 // WM_DPICHANGED: the controls, fonts and icons are laid out for the new DPI, the window takes
 // the rectangle that the system suggests and everything is painted again.
 void ChangeWindowDpi(WindowInstance& window, UINT dpi, const RECT& suggested);

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "ui/kinds/combo_box.h"
 #include "ui/engine/controls.h"
+#include "ui/kinds/combo_box.h"
 #include "ui/kinds/edit_box.h"
 #include "ui/web_view/web_view.h"
 #include "ui/web_view/web_view_host.h"
@@ -37,6 +37,17 @@ void SetUpSpinner(ControlInstance& spinner) {
 void LayOutSpinner(ControlInstance& spinner, const RECT& place, UINT) {
   SetWindowPos(spinner.hwnd, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Checks the radio button and unchecks the other radio buttons of its parent.
+void CheckRadioButton(WindowInstance& window, int32_t index) {
+  const int32_t parent = window.controls[static_cast<std::size_t>(index)].record->parent;
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    const ControlInstance& other = window.controls[i];
+    if (other.kind() != ControlKind::RadioButton || other.record->parent != parent || !other.hwnd) continue;
+    const bool checked = static_cast<int32_t>(i) == index;
+    SendMessageW(other.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
 }
 
 void ToggleCheck(WindowInstance& window, int32_t index) {
@@ -98,8 +109,6 @@ bool ContainerMessage(WindowInstance& window, int32_t index, UINT message, WPARA
   return false;
 }
 
-constexpr ControlKindTraits kNoTraits{};
-
 // One row per kind, in the order of ControlKind.
 constexpr std::array<ControlKindTraits, 12> kKinds{{
     {.kind = ControlKind::EditBox, .nativeClass = L"EDIT", .style = ES_AUTOHSCROLL,
@@ -137,8 +146,11 @@ constexpr std::array<ControlKindTraits, 12> kKinds{{
      .container = true, .message = ContainerMessage, .colours = Colouring::Own},
     {.kind = ControlKind::TransparentLabel, .nativeClass = L"STATIC", .style = SS_NOPREFIX | SS_LEFT,
      .exStyle = WS_EX_TRANSPARENT, .colours = Colouring::Transparent},
-    // The host of the browser control (web_view.h): its own class, and the browser inside.
-    {.kind = ControlKind::WebView, .nativeClass = kWebViewHostClass, .setUp = SetUpWebView},
+    // The host of the browser control (web_view.h): its own class, and the browser inside,
+    // which takes its keys first and keeps the kind's own properties.
+    {.kind = ControlKind::WebView, .nativeClass = kWebViewHostClass, .setUp = SetUpWebView,
+     .offerKey = OfferWebViewKey, .registerClass = RegisterWebViewHostClass,
+     .ownPropertiesFrom = kFontSize.number, .readOwn = ReadWebViewProperty, .writeOwn = WriteWebViewProperty},
 }};
 
 static_assert(kKinds.size() == static_cast<std::size_t>(ControlKind::WebView) + 1, "a row for every kind");
@@ -153,9 +165,6 @@ static_assert(RowsInKindOrder(), "each row of the kind table lies at its kind's 
 
 }  // namespace
 
-const ControlKindTraits& KindTraits(ControlKind kind) {
-  const auto row = static_cast<std::size_t>(kind);
-  return row < kKinds.size() ? kKinds[row] : kNoTraits;
-}
+std::span<const ControlKindTraits> ControlKinds() { return kKinds; }
 
 }  // namespace tamrivo

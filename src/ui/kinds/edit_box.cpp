@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/engine/controls.h"
 #include "ui/base/text_encoding.h"
+#include "ui/engine/controls.h"
 
 namespace tamrivo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/kinds/control_kinds.h"
+#include "ui/engine/control_kind.h"
 
 namespace tamrivo {
 

@@ -8,11 +8,12 @@
 
 #include "services/fatal.h"
 #include "system/windows_clock.h"
-#include "ui/engine/service_window.h"
 #include "ui/base/text_encoding.h"
-#include "ui/shell/tray.h"
+#include "ui/engine/control_kind.h"
+#include "ui/engine/service_window.h"
 #include "ui/engine/window.h"
-#include "ui/engine/window_instance.h"
+#include "ui/kinds/control_kinds.h"
+#include "ui/shell/tray.h"
 
 namespace tamrivo {
 namespace {
@@ -63,20 +64,24 @@ void ShowFatalBox(const char* text, const char* caption) {
 void EndAfterFatalError(int exitCode) {
   g_process.endHook = nullptr;
   // The windows are not destroyed on this path, so their icons would stay in the tray.
-  for (HWND window : LoadedWindows()) {
-    if (const WindowInstance* instance = FindInstance(window)) RemoveTrayIcon(*instance->form);
-  }
+  RemoveTrayIcons();
   ReleaseRuntime();
   g_process.exit.exitProcess(static_cast<uint32_t>(exitCode));
 }
 
 }  // namespace
 
+void AssembleWindowLayer() {
+  UseControlKinds(ControlKinds());
+  ListenForTrayMessages();
+  CreateServiceWindow();
+}
+
 void InitializeRuntime() {
   if (!g_process.oleInitialized) g_process.oleInitialized = SUCCEEDED(OleInitialize(nullptr));
   std::wstring directory = ProgramDirectory();
   if (!directory.empty()) SetCurrentDirectoryW(directory.c_str());
-  CreateServiceWindow();
+  AssembleWindowLayer();
   SetFatalErrorPlatform({ShowFatalBox, EndAfterFatalError});
   SetLocalClock(kWindowsClock);
 }

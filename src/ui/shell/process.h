@@ -8,8 +8,14 @@
 
 namespace tamrivo {
 
-// Makes the executable's directory the current directory, initialises OLE (once), creates the
-// layer's hidden service window and routes fatal errors to a stop box and the exit below.
+// Puts the window layer together: hands the engine the kind table and the tray its messages,
+// and creates the layer's hidden service window. Once before the first window; again does no
+// harm. Programs that load forms without the rest of the start-up (tests, tools) call it
+// themselves.
+void AssembleWindowLayer();
+
+// Initialises OLE (once), makes the executable's directory the current directory, assembles
+// the window layer and routes fatal errors to a stop box and the exit below.
 void InitializeRuntime();
 
 // The routine the exit sequence calls once at a normal end; replaces the previous one.

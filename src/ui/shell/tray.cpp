@@ -6,15 +6,17 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "services/icon_file.h"
 #include "ui/base/dpi.h"
 #include "ui/base/handles.h"
 #include "ui/base/icons.h"
-#include "ui/engine/menu.h"
 #include "ui/base/text_encoding.h"
+#include "ui/engine/menu.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/engine/window_proc.h"
 
 namespace tamrivo {
 namespace {
@@ -25,6 +27,27 @@ constexpr UINT kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;  // 7
 HWND NativeWindowOf(const Form& window) {
   const WindowInstance* instance = FindInstance(window);
   return instance ? instance->hwnd : nullptr;
+}
+
+// A window's icon in the notification area: the image it owns, the tip, and whether the shell
+// holds the icon now (a failed add leaves it out; the next call, or the shell's restart, adds
+// it again).
+struct TrayIconState {
+  HWND window = nullptr;
+  UniqueIcon icon;
+  std::wstring tip;
+  bool shown = false;
+};
+
+// Part of the process-wide state: one entry per window that has been given an icon, until the
+// window is destroyed.
+std::vector<TrayIconState> g_icons;
+
+TrayIconState* StateOf(HWND window) {
+  for (TrayIconState& state : g_icons) {
+    if (state.window == window) return &state;
+  }
+  return nullptr;
 }
 
 // The first, smallest form of the record, which every shell takes.
@@ -81,6 +104,38 @@ UniqueIcon TrayIconFromBytes(std::span<const uint8_t> file) {
   return {};
 }
 
+// The tray's messages to a top-level window. Notifications for another icon, or with a mouse
+// message it does not know, raise nothing.
+bool TrayMessage(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  if (message == kTrayCallbackMessage) {
+    // The shell names our icon in wParam, and puts the mouse message in lParam's low word with
+    // nothing or (a newer shell) the icon's identifier above it. Anything else is not ours.
+    const auto value = static_cast<uintptr_t>(lParam);
+    const uintptr_t above = value >> 16;
+    if (wParam != kTrayIconId || (above != 0 && above != kTrayIconId)) return true;
+    if (int32_t type = TrayEventType(LOWORD(value))) RaiseEvent(*window.form, kWindowItself, kTrayEvent, type);
+    return true;
+  }
+  // The shell announces its (re)start with a registered message: the icons it held are gone.
+  if (message < 0xC000) return false;
+  TrayIconState* state = StateOf(window.hwnd);
+  if (!state || !state->icon || message != RegisterWindowMessageW(L"TaskbarCreated")) return false;
+  // A shell that still knows the icon refuses to add it twice; then it only needs updating.
+  state->shown = SendToShell(NIM_ADD, window.hwnd, *state) || SendToShell(NIM_MODIFY, window.hwnd, *state);
+  return true;
+}
+
+// The window is being destroyed: its icon leaves the notification area.
+void RemoveTrayIcon(WindowInstance& window) {
+  for (auto state = g_icons.begin(); state != g_icons.end(); ++state) {
+    if (state->window != window.hwnd) continue;
+    if (state->shown) DeleteFromShell(state->window);
+    g_icons.erase(state);
+    return;
+  }
+}
+
 }  // namespace
 
 std::wstring TrayTip(const char* tip) {
@@ -95,24 +150,24 @@ std::wstring TrayTip(const char* tip) {
 }
 
 bool SetTrayIcon(const Form& window, std::span<const uint8_t> bytes, const char* tip) {
-  WindowInstance* instance = FindInstance(window);
-  if (!instance || !instance->hwnd) return false;
-  HWND hwnd = instance->hwnd;
+  HWND hwnd = NativeWindowOf(window);
+  if (!hwnd) return false;
   UniqueIcon icon = TrayIconFromBytes(bytes);
-
-  TrayIconState& state = instance->tray;
+  TrayIconState* known = StateOf(hwnd);
   if (!icon) {
-    if (state.shown) DeleteFromShell(hwnd);
-    state.icon.reset();
-    state.shown = false;
+    if (known && known->shown) DeleteFromShell(hwnd);
+    if (known) {
+      known->icon.reset();
+      known->shown = false;
+    }
     return false;
   }
+  TrayIconState& state = known ? *known : g_icons.emplace_back(TrayIconState{.window = hwnd});
   state.tip = TrayTip(tip);
   // The shell copies the image, so the old one can go as soon as the new one is handed over.
   UniqueIcon old = std::exchange(state.icon, std::move(icon));
   // An icon the shell has lost since (it restarted without saying so) is added again.
-  state.shown = (state.shown && SendToShell(NIM_MODIFY, hwnd, state)) ||
-                SendToShell(NIM_ADD, hwnd, state);
+  state.shown = (state.shown && SendToShell(NIM_MODIFY, hwnd, state)) || SendToShell(NIM_ADD, hwnd, state);
   return state.shown;
 }
 
@@ -132,35 +187,13 @@ void PopUpTrayMenu(const Form& window, int32_t menuItem) {
   PostMessageW(hwnd, WM_NULL, 0, 0);
 }
 
-bool HandleTrayMessage(const Form& window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (message == kTrayCallbackMessage) {
-    // The shell names our icon in wParam, and puts the mouse message in lParam's low word with
-    // nothing or (a newer shell) the icon's identifier above it. Anything else is not ours.
-    const auto value = static_cast<uintptr_t>(lParam);
-    const uintptr_t above = value >> 16;
-    if (wParam != kTrayIconId || (above != 0 && above != kTrayIconId)) return true;
-    if (int32_t type = TrayEventType(LOWORD(value))) RaiseEvent(window, kWindowItself, kTrayEvent, type);
-    return true;
-  }
-  // The shell announces its (re)start with a registered message: the icons it held are gone.
-  if (message < 0xC000) return false;
-  WindowInstance* instance = FindInstance(window);
-  if (!instance || !instance->hwnd || !instance->tray.icon ||
-      message != RegisterWindowMessageW(L"TaskbarCreated")) {
-    return false;
-  }
-  // A shell that still knows the icon refuses to add it twice; then it only needs updating.
-  TrayIconState& state = instance->tray;
-  state.shown = SendToShell(NIM_ADD, instance->hwnd, state) ||
-                SendToShell(NIM_MODIFY, instance->hwnd, state);
-  return true;
-}
+void ListenForTrayMessages() { AddWindowListener({.message = TrayMessage, .destroying = RemoveTrayIcon}); }
 
-void RemoveTrayIcon(const Form& window) {
-  WindowInstance* instance = FindInstance(window);
-  if (!instance || !instance->hwnd) return;
-  if (instance->tray.shown) DeleteFromShell(instance->hwnd);
-  instance->tray = {};
+void RemoveTrayIcons() {
+  for (const TrayIconState& state : g_icons) {
+    if (state.shown) DeleteFromShell(state.window);
+  }
+  g_icons.clear();
 }
 
 }  // namespace tamrivo

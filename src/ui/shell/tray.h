@@ -36,12 +36,13 @@ void PopUpTrayMenu(const Form& window, int32_t menuItem);
 // second half the cut left behind.
 std::wstring TrayTip(const char* tip);
 
-// For the window layer. Takes the tray's messages to a top-level window: the icon's mouse
-// notifications, raised as its tray event, and the shell's announcement that it has started
-// again, which brings the icon back. Notifications for another icon, or with a mouse message
-// it does not know, raise nothing. Returns true for a message it took (answered with 0).
-bool HandleTrayMessage(const Form& window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-// For the window layer: the window is being destroyed; its icon leaves the notification area.
-void RemoveTrayIcon(const Form& window);
+// For the window layer, once before the first window: the tray takes the messages of its icons
+// (the mouse notifications, raised as the window's tray event, and the shell's announcement
+// that it has started again, which brings the icons back) and removes a window's icon when
+// the window is destroyed, after its destroy event.
+void ListenForTrayMessages();
+// For the exit after a fatal error, where the windows are not destroyed: every icon leaves the
+// notification area.
+void RemoveTrayIcons();
 
 }  // namespace tamrivo

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "ui/base/text_encoding.h"
-#include "ui/engine/window_instance.h"
 #include "ui/web_view/browser_site.h"
 
 namespace tamrivo {
@@ -188,15 +187,34 @@ void SetUpWebView(ControlInstance& control) {
   const std::optional<WebViewSettings> settings =
       ReadWebViewSettings(stored.webViewFrom ? stored.webViewFrom() : stored.webView);
   if (!settings) return;
-  control.webView = std::make_unique<WebView>(control.hwnd, *control.record, *settings);
+  auto view = std::make_unique<WebView>(control.hwnd, *control.record, *settings);
   // A hidden view without an address would hold a blank page that nobody sees: its browser is
   // made when the view is first shown or given an address. Loading the browser control takes
   // longer and more memory than the rest of the window.
   if (!control.visible && settings->url.empty()) {
-    control.webView->DeferBrowser();
+    view->DeferBrowser();
   } else {
-    control.webView->CreateBrowser();
+    view->CreateBrowser();
   }
+  control.state = std::move(view);
+}
+
+WebView* WebViewOf(const ControlInstance& control) {
+  return control.kind() == ControlKind::WebView ? static_cast<WebView*>(control.state.get()) : nullptr;
+}
+
+bool OfferWebViewKey(ControlInstance& control, const MSG& message) {
+  WebView* view = WebViewOf(control);
+  return view && view->OfferMessage(message);
+}
+
+PropertyValue ReadWebViewProperty(const ControlInstance& control, int32_t property) {
+  WebView* view = WebViewOf(control);
+  return view ? view->Read(property) : PropertyValue(int32_t{0});
+}
+
+void WriteWebViewProperty(ControlInstance& control, int32_t property, const PropertyValue& value) {
+  if (WebView* view = WebViewOf(control)) view->Write(property, value);
 }
 
 }  // namespace tamrivo

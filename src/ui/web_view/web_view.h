@@ -10,19 +10,20 @@
 #include <memory>
 
 #include "services/web_view_settings.h"
-#include "ui/engine/form.h"
 #include "ui/base/handles.h"
+#include "ui/engine/form.h"
 #include "ui/engine/window.h"
+#include "ui/engine/window_instance.h"
 
 namespace tamrivo {
 
 class BrowserSite;
-struct ControlInstance;
 
-class WebView {
+// The state of a web view control (its ControlInstance's `state`).
+class WebView : public KindState {
  public:
   WebView(HWND host, const ControlRecord& record, const WebViewSettings& settings);
-  ~WebView();
+  ~WebView() override;
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
 
@@ -71,8 +72,18 @@ class WebView {
   ComPtr<BrowserSite> site_;  // given back by Close
 };
 
+// The parts of the web view kind's row.
 // Makes the view of a control whose host window exists. Damaged stored settings, or a browser
 // that cannot be created, leave the control an empty host: its window loads and works.
 void SetUpWebView(ControlInstance& control);
+// A key message, offered to the browser while the focus lies in the view; true when it took it.
+bool OfferWebViewKey(ControlInstance& control, const MSG& message);
+// The kind's own properties (kFontSize and those after it); an empty host reads 0 for each and
+// ignores writes.
+PropertyValue ReadWebViewProperty(const ControlInstance& control, int32_t property);
+void WriteWebViewProperty(ControlInstance& control, int32_t property, const PropertyValue& value);
+
+// The view of a web view control; null for an empty host or another kind.
+WebView* WebViewOf(const ControlInstance& control);
 
 }  // namespace tamrivo

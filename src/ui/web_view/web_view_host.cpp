@@ -1,7 +1,5 @@
 #include "ui/web_view/web_view_host.h"
 
-#include <string_view>
-
 #include "ui/base/callback_guard.h"
 #include "ui/base/window_class.h"
 #include "ui/web_view/web_view.h"
@@ -39,16 +37,6 @@ void RegisterWebViewHostClass() {
                            .procedure = HostProc,
                            .style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
                            .background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))});
-}
-
-WebView* WebViewOfWindow(HWND window) {
-  wchar_t name[32];
-  for (HWND w = window; w; w = GetAncestor(w, GA_PARENT)) {
-    if (GetClassNameW(w, name, 32) && std::wstring_view(name) == kWebViewHostClass) {
-      return reinterpret_cast<WebView*>(GetWindowLongPtrW(w, 0));
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace tamrivo

@@ -8,13 +8,8 @@
 
 namespace tamrivo {
 
-class WebView;
-
 // The window class of the hosts; registered before the first control is made.
 inline constexpr wchar_t kWebViewHostClass[] = L"Tamrivo.WebView";
 void RegisterWebViewHostClass();
-
-// The view whose host holds the window, when there is one.
-WebView* WebViewOfWindow(HWND window);
 
 }  // namespace tamrivo
