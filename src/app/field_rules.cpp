@@ -37,11 +37,6 @@ void KeepInRange(EditBoxControl edit, Bound lower, std::optional<Bound> upper) {
   }
 }
 
-void WriteNumber(EditBoxControl edit, double value) {
-  const OwnedText text = ToText(value);
-  WriteText(edit, text.get());
-}
-
 void SetDisabled(AnyControl control, bool disabled) {
   SetControlProperty(MainWindow, control, kDisabled, disabled);
 }

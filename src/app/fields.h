@@ -23,6 +23,12 @@ inline void WriteText(EditBoxControl edit, const char* text) {
   SetControlProperty(MainWindow, edit, kText, text);
 }
 
+// The number as ToText writes it: up to 13 significant digits, no trailing zeros.
+inline void WriteNumber(EditBoxControl edit, double value) {
+  const OwnedText text = ToText(value);
+  WriteText(edit, text.get());
+}
+
 inline bool IsChecked(CheckableControl button) { return GetControlProperty(MainWindow, button, kChecked); }
 
 // The item value of the combo box's selected item; -1 when none is selected.

@@ -106,6 +106,8 @@ int32_t SecondsToChosenMoment() {
   const DateTime today = CurrentDateTime();
   int32_t hour = TruncateToInt(NumberOf(HourEdit));
   if (SelectedItemValue(HalfDayCombo) == kAfternoonItem) hour = WrappingAdd(hour, 12);
+  // 12 in the afternoon is midnight, hour 0, not the 23 that the clamp below would make of 24.
+  if (hour == 24) hour = 0;
   const int32_t minute = TruncateToInt(NumberOf(MinuteEdit));
   // MakeDateTime clamps the hour into 0..23 and the minute into 0..59.
   DateTime chosen = MakeDateTime(YearOf(today), MonthOf(today), DayOf(today), hour, minute, 0);

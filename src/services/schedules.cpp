@@ -43,6 +43,16 @@ void Schedules::PostponeWarned() {
   LookAt(std::nullopt, false);
 }
 
+bool Schedules::StopEvery() {
+  bool stopped = false;
+  for (ScheduleMode mode : kModes) {
+    if (!Running(mode)) continue;
+    Stop(mode);
+    stopped = true;
+  }
+  return stopped;
+}
+
 void Schedules::StopAll() {
   runs_ = {};
   serials_ = {};

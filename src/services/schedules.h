@@ -58,6 +58,8 @@ class Schedules {
   // action ten minutes later.
   void Cancel();
   void PostponeWarned();
+  // Every running schedule stopped as a press would stop it; false when none ran.
+  bool StopEvery();
   // The program ends: nothing may act any more.
   void StopAll();
 

@@ -152,7 +152,8 @@ TEST_F(ScheduleTest, AtTimeTargetIsTheSecondsFromThePressToTheChosenTimeToday) {
       {{2011, 2, 25, 13, 0, 0}, "1", "30", 1, 1800},
       {{2011, 2, 25, 1, 0, 0}, "1", "30", -1, 1800},   // no half day counts as morning
       {{2011, 2, 25, 9, 0, 0}, "12", "0", 0, 10800},   // 12 上午 is noon
-      {{2011, 2, 25, 9, 0, 0}, "12", "0", 1, 50400},   // 12 下午 is 24, kept at 23:00
+      {{2011, 2, 25, 9, 0, 0}, "12", "0", 1, 54000},   // 12 下午 is midnight: tomorrow's 00:00
+      {{2011, 2, 25, 0, 0, 0}, "12", "30", 1, 1800},   // today's 00:30, still ahead
       {{2011, 2, 25, 9, 0, 0}, "10", "7.5e1", 0, 7140}, // 75 past the rule: kept at 59
   };
   for (const AtTimeCase& c : cases) {
