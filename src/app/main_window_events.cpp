@@ -3,9 +3,11 @@
 // ends the program.
 #include "app/main_window_events.h"
 
+#include "app/command.h"
 #include "app/handlers.h"
 #include "services/datetime.h"
 #include "ui/shell/process.h"
+#include "ui/shell/single_instance.h"
 #include "system/resources.h"
 #include "ui/shell/tray.h"
 #include "app/forms/main_window.h"
@@ -15,9 +17,34 @@
 
 namespace tamrivo {
 
+// The command line first: a wrong one or a request for help is answered here, and a Tamrivo
+// that runs already in this session gets the command instead of a second program starting.
 int32_t ProgramMain() {
+  const ParsedCommand parsed = ParseCommandLine(ProcessCommandLine());
+  if (!parsed.ok()) {
+    const OwnedText message = WrongCommandLineMessage(parsed);
+    ShowMessage(message.get(), kWarningIcon, "Tamrivo");
+    return kWrongCommandLine;
+  }
+  const Command& command = parsed.command;
+  if (command.kind == CommandKind::Help) {
+    ShowMessage(CommandUsage(), kInformationIcon, "Tamrivo");
+    return kCommandDone;
+  }
+  if (!ClaimFirstInstance()) {
+    switch (HandCommandOver(command, MainWindow)) {
+      case HandOver::Done: return kCommandDone;
+      case HandOver::NothingToCancel:
+      case HandOver::NoAnswer: return kNothingToCancel;
+      case HandOver::NoWindow: break;  // another program took the name: start as usual
+    }
+  }
+  // No Tamrivo runs: nothing to cancel, and no window for it.
+  if (command.kind == CommandKind::Cancel) return kNothingToCancel;
   InitializeRuntime();
+  ReceiveCommands(MainWindow, ApplyCommand);
   LoadStartWindow(MainWindow);
+  if (command.kind != CommandKind::Show) ApplyCommand(command);
   RunMessageLoop();
   return 0;
 }

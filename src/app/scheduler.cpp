@@ -166,4 +166,6 @@ void PostponeClicked() { g_schedules->PostponeWarned(); }
 
 void MainWindowDestroyed() { g_schedules->StopAll(); }
 
+void StopEverySchedule() { g_schedules->StopEvery(); }
+
 }  // namespace tamrivo

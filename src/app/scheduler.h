@@ -24,6 +24,9 @@ struct ScheduleState {
 // NaN and the infinities give 0.
 int32_t TruncateToInt(double value);
 
+// Stops every running schedule as a press on its mode would.
+void StopEverySchedule();
+
 // For tests: the state and the running schedules as they stand, and back to the start-up
 // state (no schedule runs; the timers are left as they are).
 const ScheduleState& CurrentScheduleState();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/base/callback_guard.h"
+#include "ui/base/memory_access.h"
 #include "ui/base/dpi.h"
 #include "ui/base/window_class.h"
 #include "ui/engine/control_kind.h"
@@ -26,27 +27,6 @@ std::vector<WindowListener> g_listeners;
 WindowInstance* InstanceOf(HWND hwnd) {
   return reinterpret_cast<WindowInstance*>(GetWindowLongPtrW(hwnd, 0));
 }
-
-// Whether `size` bytes at `address` are committed memory with one of the protections. A
-// message brings the address of its data in lParam, and another program can post any value
-// there, 0 included.
-bool Accessible(LPARAM address, std::size_t size, DWORD protections) {
-  auto at = static_cast<uintptr_t>(address);
-  const uintptr_t end = at + size;
-  if (at == 0 || end < at) return false;
-  while (at < end) {
-    MEMORY_BASIC_INFORMATION region{};
-    if (!VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region)) return false;
-    if (region.State != MEM_COMMIT || !(region.Protect & protections) || (region.Protect & PAGE_GUARD)) {
-      return false;
-    }
-    at = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
-  }
-  return true;
-}
-
-constexpr DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-constexpr DWORD kReadable = kWritable | PAGE_READONLY | PAGE_EXECUTE_READ;
 
 bool Readable(LPARAM address, std::size_t size) { return Accessible(address, size, kReadable); }
 

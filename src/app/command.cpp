@@ -1,0 +1,108 @@
+#include "app/command.h"
+
+#include <string>
+
+#include "app/fields.h"
+#include "app/forms/main_window.h"
+#include "app/handlers.h"
+#include "app/scheduler.h"
+#include "ui/base/text_encoding.h"
+#include "ui/engine/window.h"
+
+namespace tamrivo {
+namespace {
+
+// The index of the combo box's item with the value; the form's items keep their order.
+int32_t ItemWithValue(ComboBoxControl combo, int32_t value) {
+  const auto& items = MainWindow.controls[static_cast<std::size_t>(combo.index())].settings.items;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].value == value) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void Select(ComboBoxControl combo, int32_t value) {
+  SetControlProperty(MainWindow, combo, kSelection, ItemWithValue(combo, value));
+}
+
+// As a click on the radio: it is checked, the other cleared, and its rule enables its fields.
+void ChooseMode(RadioButtonControl radio, void (*clicked)()) {
+  SetControlProperty(MainWindow, CountdownRadio, kChecked, radio == CountdownRadio);
+  SetControlProperty(MainWindow, AtTimeRadio, kChecked, radio == AtTimeRadio);
+  clicked();
+}
+
+constexpr int32_t kMorningItem = 12, kAfternoonItem = 24;  // item values of HalfDayCombo
+
+}  // namespace
+
+int32_t ApplyCommand(const Command& command) {
+  switch (command.kind) {
+    case CommandKind::Show:
+      SetControlProperty(MainWindow, kVisible, true);
+      return kCommandDone;
+    case CommandKind::Help:
+      return kCommandDone;
+    case CommandKind::Cancel:
+      StopEverySchedule();
+      return kCommandDone;
+    case CommandKind::Countdown:
+      Select(ActionCombo, command.action);
+      ChooseMode(CountdownRadio, CountdownRadioClicked);
+      WriteNumber(CountEdit, command.amount);
+      Select(UnitCombo, command.unit);
+      break;
+    case CommandKind::AtTime:
+      Select(ActionCombo, command.action);
+      ChooseMode(AtTimeRadio, AtTimeRadioClicked);
+      WriteNumber(HourEdit, command.hour);
+      WriteNumber(MinuteEdit, command.minute);
+      Select(HalfDayCombo, command.afternoon ? kAfternoonItem : kMorningItem);
+      break;
+  }
+  StopEverySchedule();
+  StartStopClicked();
+  return kCommandDone;
+}
+
+const char* CommandUsage() {
+  return "用法：\r\n"
+         "tamrivo.exe\t\t\t打开 Tamrivo，或显示已在运行的 Tamrivo\r\n"
+         "tamrivo.exe 动作 in 时长\t倒计时：45s、90m、1.5h（只写数字即为秒）\r\n"
+         "tamrivo.exe 动作 at 时:分\t于某一时刻，24 小时制；今天已过的时刻即为明天\r\n"
+         "tamrivo.exe cancel\t\t停止所有正在运行的定时\r\n"
+         "tamrivo.exe help\t\t显示本说明（也可写 /? -h --help）\r\n"
+         "\r\n"
+         "动作：shutdown | restart | logoff | standby | hibernate\r\n"
+         "　　　或 关机 | 重启 | 注销 | 休眠 | 冬眠";
+}
+
+OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {
+  const std::wstring wide(parsed.word.begin(), parsed.word.end());
+  const OwnedText word = GbkFromWide(wide);
+  const char* before = "命令行有误：无法识别“";
+  const char* after = "”。";
+  switch (parsed.error) {
+    case CommandError::MissingValue:
+      before = "命令行有误：“";
+      after = "”后面缺少内容。";
+      break;
+    case CommandError::ExtraWord:
+      before = "命令行有误：多余的“";
+      break;
+    case CommandError::BadAmount:
+      before = "命令行有误：时长“";
+      after = "”无效，须在 1 秒到 2147483647 秒之间。";
+      break;
+    case CommandError::BadTime:
+      before = "命令行有误：时刻“";
+      after = "”无效，须在 00:00 到 23:59 之间。";
+      break;
+    case CommandError::UnknownWord:
+    case CommandError::None:
+      break;
+  }
+  return ConcatTexts({before, word, after, "\r\n\r\n", CommandUsage()});
+}
+
+}  // namespace tamrivo

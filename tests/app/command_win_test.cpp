@@ -1,0 +1,156 @@
+// Commands from the command line applied to the real MainWindow, as the first Tamrivo applies
+// its own and as it applies one that a later start hands over through WM_COPYDATA; and what it
+// does with WM_COPYDATA that is not such a command.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/command.h"
+#include "app/scheduler.h"
+#include "main_window_support.h"
+#include "ui/engine/window.h"
+#include "ui/shell/single_instance.h"
+#include "ui_support.h"
+
+namespace tamrivo::test {
+namespace {
+
+constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
+constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
+
+bool Running(ScheduleMode mode) { return CurrentSchedules().Running(mode); }
+int32_t Selection(ComboBoxControl combo) { return GetControlProperty(MainWindow, combo, kSelection); }
+bool Checked(RadioButtonControl radio) { return GetControlProperty(MainWindow, radio, kChecked); }
+
+Command Parsed(std::u16string_view line) {
+  const ParsedCommand parsed = ParseCommandLine(line);
+  EXPECT_TRUE(parsed.ok());
+  return parsed.command;
+}
+
+class CommandTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ReceiveCommands(MainWindow, ApplyCommand);
+  }
+};
+
+TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
+  EXPECT_EQ(ApplyCommand(Parsed(u"t.exe logoff in 0.5h")), kCommandDone);
+  EXPECT_EQ(Selection(ActionCombo), 2);  // 注销
+  EXPECT_TRUE(Checked(CountdownRadio));
+  EXPECT_EQ(Text(CountEdit), "30");
+  EXPECT_EQ(Selection(UnitCombo), 1);  // 分钟后
+  EXPECT_EQ(Target(kCountdown), 1800);
+  EXPECT_EQ(Caption(), "停止定时器(&D)");
+
+  // Another command replaces it: every running schedule stops, and the new one starts.
+  EXPECT_EQ(ApplyCommand(Parsed(u"t.exe 冬眠 at ００：３０")), kCommandDone);
+  EXPECT_FALSE(Running(kCountdown));
+  EXPECT_TRUE(Checked(AtTimeRadio));
+  EXPECT_TRUE(Disabled(CountEdit));
+  EXPECT_FALSE(Disabled(HourEdit));
+  EXPECT_EQ(Text(HourEdit), "12");
+  EXPECT_EQ(Text(MinuteEdit), "30");
+  EXPECT_EQ(Selection(HalfDayCombo), 1);  // 下午: midnight
+  EXPECT_EQ(Selection(ActionCombo), 4);
+  EXPECT_EQ(Target(kAtTime), 14 * 3600 + 30 * 60) << "from 10:00 to tomorrow's 00:30";
+  TickOnTime(AtTimeTimer);
+  EXPECT_EQ(Text(RemainingEdit), Line(14 * 3600 + 30 * 60));
+
+  EXPECT_EQ(ApplyCommand(Parsed(u"t.exe CANCEL")), kCommandDone);
+  EXPECT_FALSE(Running(kAtTime));
+  EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
+  EXPECT_TRUE(PowerRequests().empty());
+}
+
+TEST_F(CommandTest, ABareStartShowsTheWindowAndAScheduleLeavesItInTheTray) {
+  SetControlProperty(MainWindow, kVisible, false);
+  ApplyCommand(Parsed(u"t.exe shutdown in 2h"));
+  EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow))) << "a command leaves the window where it is";
+  EXPECT_TRUE(Running(kCountdown));
+  ApplyCommand(Parsed(u"t.exe"));
+  EXPECT_TRUE(IsWindowVisible(NativeWindow(MainWindow)));
+  EXPECT_TRUE(Running(kCountdown));
+}
+
+// The command travels from a later start to the window that runs: here both ends are this
+// process, through the same message.
+TEST_F(CommandTest, AHandedOverCommandReachesTheRunningWindow) {
+  EXPECT_EQ(HandCommandOver(Parsed(u"t.exe restart in 90m"), MainWindow), HandOver::Done);
+  EXPECT_EQ(Target(kCountdown), 5400);
+  EXPECT_EQ(HandCommandOver(Parsed(u"t.exe cancel"), MainWindow), HandOver::Done);
+  EXPECT_FALSE(Running(kCountdown));
+}
+
+// A countdown of 45 s in the layout of a handed-over command, as another program might send it.
+struct Wire : WireCommand {
+  Wire() : WireCommand{.kind = 1, .action = 1, .amount = 45, .unit = 1} {}
+};
+
+LRESULT Send(ULONG_PTR marker, const void* data, DWORD size) {
+  COPYDATASTRUCT copy{.dwData = marker, .cbData = size, .lpData = const_cast<void*>(data)};
+  return SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
+  const Wire good;
+  ASSERT_NE(Send(good.marker, &good, sizeof good), 0) << "the well-formed command itself";
+  ASSERT_TRUE(Running(kCountdown));
+  ApplyCommand(Parsed(u"t.exe cancel"));
+
+  struct Case {
+    const char* name;
+    Wire wire;
+    ULONG_PTR marker = kCommandMarker;
+    DWORD size = sizeof(Wire);
+  };
+  auto with = [](auto change) {
+    Wire wire;
+    change(wire);
+    return wire;
+  };
+  const Case cases[] = {
+      {"another marker", good, 0x12345678},
+      {"the marker inside changed", with([](Wire& w) { w.marker = 1; })},
+      {"a size one short", good, kCommandMarker, sizeof(Wire) - 1},
+      {"a size one more", good, kCommandMarker, sizeof(Wire) + 1},
+      {"the size inside changed", with([](Wire& w) { w.size = 8; })},
+      {"an unknown kind", with([](Wire& w) { w.kind = 9; })},
+      {"help, which only the starting program answers", with([](Wire& w) { w.kind = 4; })},
+      {"action 0", with([](Wire& w) { w.action = 0; })},
+      {"action 6", with([](Wire& w) { w.action = 6; })},
+      {"0 s", with([](Wire& w) { w.amount = 0; })},
+      {"a negative amount", with([](Wire& w) { w.amount = -5; })},
+      {"not a number", with([](Wire& w) { std::memset(&w.amount, 0xFF, sizeof w.amount); })},
+      {"an amount past the largest target", with([](Wire& w) { w.amount = 596524; w.unit = 3600; })},
+      {"half an hour, which CountEdit cannot hold", with([](Wire& w) { w.amount = 0.5; w.unit = 3600; })},
+      {"an unknown unit", with([](Wire& w) { w.unit = 7; })},
+      {"hour 13", with([](Wire& w) { w.kind = 2; w.hour = 13; })},
+      {"hour 0", with([](Wire& w) { w.kind = 2; w.hour = 0; })},
+      {"minute 60", with([](Wire& w) { w.kind = 2; w.hour = 1; w.minute = 60; })},
+      {"half day 2", with([](Wire& w) { w.kind = 2; w.hour = 1; w.afternoon = 2; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes(sizeof(Wire) + 8, '\0');
+    std::memcpy(bytes.data(), &c.wire, sizeof(Wire));
+    EXPECT_EQ(Send(c.marker, bytes.data(), c.size), 0);
+    EXPECT_FALSE(Running(kCountdown));
+    EXPECT_FALSE(Running(kAtTime));
+    EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
+  }
+  // No data at all, and data that is not there.
+  EXPECT_EQ(SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, 0), 0);
+  COPYDATASTRUCT nowhere{.dwData = good.marker, .cbData = sizeof(Wire), .lpData = reinterpret_cast<void*>(0x10)};
+  EXPECT_EQ(SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&nowhere)), 0);
+  EXPECT_FALSE(Running(kCountdown));
+}
+
+}  // namespace
+}  // namespace tamrivo::test
