@@ -32,7 +32,7 @@ HWND MainWindowOfTheProgram() {
   HWND window = nullptr;
   // The window exists before its controls do; it is shown once they all exist. The program
   // starts in a fresh copy of the prefix, whose first start can take long on a busy machine.
-  WaitUntil([&] { return (window = FindWindowW(nullptr, L"Tamrivo v2.0")) && IsWindowVisible(window); }, 60000);
+  WaitUntil([&] { return (window = FindWindowW(nullptr, L"Tamrivo v2.0")) && IsWindowVisible(window); }, 120000);
   return window;
 }
 
