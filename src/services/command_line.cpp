@@ -10,49 +10,49 @@ namespace {
 constexpr double kLargestSeconds = 2147483647.0;  // the largest countdown target
 constexpr int32_t kHoursItem = 3600, kMinutesItem = 60, kSecondsItem = 1;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 // Full-width forms (digits, the colon, letters, as a Chinese input method types them) as
 // ASCII, and ASCII letters in lower case.
-std::u16string Folded(std::u16string_view word) {
-  std::u16string folded(word);
-  for (char16_t& c : folded) {
-    if (c >= u'！' && c <= u'～') c = static_cast<char16_t>(c - u'！' + u'!');
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+std::wstring Folded(std::wstring_view word) {
+  std::wstring folded(word);
+  for (wchar_t& c : folded) {
+    if (c >= L'！' && c <= L'～') c = static_cast<wchar_t>(c - L'！' + L'!');
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   }
   return folded;
 }
 
 struct ActionName {
-  std::u16string_view english, chinese;
+  std::wstring_view english, chinese;
   int32_t code;
 };
 constexpr std::array<ActionName, 5> kActions{{
-    {u"shutdown", u"关机", 1},
-    {u"restart", u"重启", 2},
-    {u"logoff", u"注销", 3},
-    {u"standby", u"休眠", 4},
-    {u"hibernate", u"冬眠", 5},
+    {L"shutdown", L"关机", 1},
+    {L"restart", L"重启", 2},
+    {L"logoff", L"注销", 3},
+    {L"standby", L"休眠", 4},
+    {L"hibernate", L"冬眠", 5},
 }};
 
-std::optional<int32_t> ActionOf(std::u16string_view folded) {
+std::optional<int32_t> ActionOf(std::wstring_view folded) {
   for (const ActionName& name : kActions) {
     if (folded == name.english || folded == name.chinese) return name.code;
   }
   return std::nullopt;
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Digits with at most one decimal point between digits: the number, or nothing.
-std::optional<double> DecimalOf(std::u16string_view text) {
+std::optional<double> DecimalOf(std::wstring_view text) {
   std::string ascii;
   bool point = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
+    const wchar_t c = text[i];
     if (IsDigit(c)) {
       ascii += static_cast<char>(c);
-    } else if (c == u'.' && !point && i > 0 && i + 1 < text.size()) {
+    } else if (c == L'.' && !point && i > 0 && i + 1 < text.size()) {
       point = true;
       ascii += '.';
     } else {
@@ -65,11 +65,11 @@ std::optional<double> DecimalOf(std::u16string_view text) {
 
 // An amount with its unit, as the fields can hold it: the given unit while the amount is at
 // least 1 in it (CountEdit's rule turns anything less into 1), else the next smaller one.
-std::optional<Command> CountdownOf(int32_t action, std::u16string_view folded) {
+std::optional<Command> CountdownOf(int32_t action, std::wstring_view folded) {
   int32_t unit = kSecondsItem;
-  std::u16string_view digits = folded;
-  if (!digits.empty() && (digits.back() == u'h' || digits.back() == u'm' || digits.back() == u's')) {
-    unit = digits.back() == u'h' ? kHoursItem : digits.back() == u'm' ? kMinutesItem : kSecondsItem;
+  std::wstring_view digits = folded;
+  if (!digits.empty() && (digits.back() == L'h' || digits.back() == L'm' || digits.back() == L's')) {
+    unit = digits.back() == L'h' ? kHoursItem : digits.back() == L'm' ? kMinutesItem : kSecondsItem;
     digits.remove_suffix(1);
   }
   const std::optional<double> amount = DecimalOf(digits);
@@ -86,16 +86,16 @@ std::optional<Command> CountdownOf(int32_t action, std::u16string_view folded) {
 
 // HH:MM on the 24-hour clock, onto the 12-hour fields: 00 is 12 in the afternoon (midnight),
 // 12 is 12 in the morning (noon).
-std::optional<Command> AtTimeOf(int32_t action, std::u16string_view folded) {
-  const std::size_t colon = folded.find(u':');
-  if (colon == std::u16string_view::npos) return std::nullopt;
-  const std::u16string_view hours = folded.substr(0, colon), minutes = folded.substr(colon + 1);
-  auto whole = [](std::u16string_view digits) -> std::optional<int32_t> {
+std::optional<Command> AtTimeOf(int32_t action, std::wstring_view folded) {
+  const std::size_t colon = folded.find(L':');
+  if (colon == std::wstring_view::npos) return std::nullopt;
+  const std::wstring_view hours = folded.substr(0, colon), minutes = folded.substr(colon + 1);
+  auto whole = [](std::wstring_view digits) -> std::optional<int32_t> {
     if (digits.empty() || digits.size() > 2) return std::nullopt;
     int32_t value = 0;
-    for (char16_t c : digits) {
+    for (wchar_t c : digits) {
       if (!IsDigit(c)) return std::nullopt;
-      value = value * 10 + (c - u'0');
+      value = value * 10 + (c - L'0');
     }
     return value;
   };
@@ -114,21 +114,21 @@ std::optional<Command> AtTimeOf(int32_t action, std::u16string_view folded) {
   return command;
 }
 
-ParsedCommand Wrong(CommandError error, std::u16string_view word) {
-  return {.error = error, .word = std::u16string(word)};
+ParsedCommand Wrong(CommandError error, std::wstring_view word) {
+  return {.error = error, .word = std::wstring(word)};
 }
 
 }  // namespace
 
-std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
-  std::vector<std::u16string> words;
+std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
+  std::vector<std::wstring> words;
   std::size_t at = 0;
   // The program's name: up to the closing quote when it starts with one, else up to a blank;
   // backslashes mean nothing in it.
-  std::u16string name;
-  if (at < line.size() && line[at] == u'"') {
+  std::wstring name;
+  if (at < line.size() && line[at] == L'"') {
     ++at;
-    while (at < line.size() && line[at] != u'"') name += line[at++];
+    while (at < line.size() && line[at] != L'"') name += line[at++];
     if (at < line.size()) ++at;
   } else {
     while (at < line.size() && !IsBlank(line[at])) name += line[at++];
@@ -137,29 +137,29 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
   for (;;) {
     while (at < line.size() && IsBlank(line[at])) ++at;
     if (at >= line.size()) break;
-    std::u16string word;
+    std::wstring word;
     bool quoted = false;
     while (at < line.size() && (quoted || !IsBlank(line[at]))) {
       std::size_t backslashes = 0;
-      while (at < line.size() && line[at] == u'\\') {
+      while (at < line.size() && line[at] == L'\\') {
         ++backslashes;
         ++at;
       }
-      if (at < line.size() && line[at] == u'"') {
+      if (at < line.size() && line[at] == L'"') {
         // 2n backslashes and a quote: n backslashes and the quote opens or closes; 2n + 1: n
         // backslashes and a quote of the word's own.
-        word.append(backslashes / 2, u'\\');
+        word.append(backslashes / 2, L'\\');
         if (backslashes % 2 == 1) {
-          word += u'"';
-        } else if (quoted && at + 1 < line.size() && line[at + 1] == u'"') {
-          word += u'"';  // "" inside quotes is a quote of the word's own
+          word += L'"';
+        } else if (quoted && at + 1 < line.size() && line[at + 1] == L'"') {
+          word += L'"';  // "" inside quotes is a quote of the word's own
           ++at;
         } else {
           quoted = !quoted;
         }
         ++at;
       } else {
-        word.append(backslashes, u'\\');
+        word.append(backslashes, L'\\');
         if (at < line.size() && (quoted || !IsBlank(line[at]))) word += line[at++];
       }
     }
@@ -168,35 +168,35 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
   return words;
 }
 
-ParsedCommand ParseCommand(const std::vector<std::u16string>& arguments) {
+ParsedCommand ParseCommand(const std::vector<std::wstring>& arguments) {
   if (arguments.empty()) return {};
-  const std::u16string first = Folded(arguments[0]);
+  const std::wstring first = Folded(arguments[0]);
   auto alone = [&](Command command) {
     if (arguments.size() > 1) return Wrong(CommandError::ExtraWord, arguments[1]);
     return ParsedCommand{.command = command};
   };
-  if (first == u"help" || first == u"/?" || first == u"-h" || first == u"--help") {
+  if (first == L"help" || first == L"/?" || first == L"-h" || first == L"--help") {
     return alone({.kind = CommandKind::Help});
   }
-  if (first == u"cancel") return alone({.kind = CommandKind::Cancel});
+  if (first == L"cancel") return alone({.kind = CommandKind::Cancel});
   const std::optional<int32_t> action = ActionOf(first);
   if (!action) return Wrong(CommandError::UnknownWord, arguments[0]);
   if (arguments.size() < 2) return Wrong(CommandError::MissingValue, arguments[0]);
-  const std::u16string mode = Folded(arguments[1]);
-  if (mode != u"in" && mode != u"at") return Wrong(CommandError::UnknownWord, arguments[1]);
+  const std::wstring mode = Folded(arguments[1]);
+  if (mode != L"in" && mode != L"at") return Wrong(CommandError::UnknownWord, arguments[1]);
   if (arguments.size() < 3) return Wrong(CommandError::MissingValue, arguments[1]);
-  const std::u16string value = Folded(arguments[2]);
+  const std::wstring value = Folded(arguments[2]);
   const std::optional<Command> command =
-      mode == u"in" ? CountdownOf(*action, value) : AtTimeOf(*action, value);
+      mode == L"in" ? CountdownOf(*action, value) : AtTimeOf(*action, value);
   if (!command) {
-    return Wrong(mode == u"in" ? CommandError::BadAmount : CommandError::BadTime, arguments[2]);
+    return Wrong(mode == L"in" ? CommandError::BadAmount : CommandError::BadTime, arguments[2]);
   }
   if (arguments.size() > 3) return Wrong(CommandError::ExtraWord, arguments[3]);
   return {.command = *command};
 }
 
-ParsedCommand ParseCommandLine(std::u16string_view line) {
-  std::vector<std::u16string> words = SplitCommandLine(line);
+ParsedCommand ParseCommandLine(std::wstring_view line) {
+  std::vector<std::wstring> words = SplitCommandLine(line);
   words.erase(words.begin());
   return ParseCommand(words);
 }

@@ -1,7 +1,8 @@
 // The command line: what a script or a scheduled task asks of Tamrivo, read from the line as
 // Windows splits it. Words are read without regard to case; digits, the colon and the letters
-// may be full-width, as the input fields take digits. No Win32 here: the line comes as UTF-16, and the
-// program applies the command to MainWindow's fields as a user would.
+// may be full-width, as the input fields take digits. No Win32 here: the line comes as wide
+// characters (UTF-16 on Windows), and the program applies the command to MainWindow's fields
+// as a user would.
 //
 //   (nothing)                 open Tamrivo, or show the one that runs
 //   ACTION in AMOUNT          a countdown: 45s, 90m, 1.5h; a bare number is seconds
@@ -44,18 +45,18 @@ enum class CommandError : uint8_t {
 struct ParsedCommand {
   Command command;
   CommandError error = CommandError::None;
-  std::u16string word;  // the word the error names
+  std::wstring word;  // the word the error names
   bool ok() const { return error == CommandError::None; }
 };
 
 // The words of a command line as CommandLineToArgvW gives them, the program's name first:
 // blanks part them, quotes group them, and backslashes before a quote escape it.
-std::vector<std::u16string> SplitCommandLine(std::u16string_view line);
+std::vector<std::wstring> SplitCommandLine(std::wstring_view line);
 
 // The command in the words that follow the program's name.
-ParsedCommand ParseCommand(const std::vector<std::u16string>& arguments);
+ParsedCommand ParseCommand(const std::vector<std::wstring>& arguments);
 
 // SplitCommandLine, then ParseCommand of all but the first word.
-ParsedCommand ParseCommandLine(std::u16string_view line);
+ParsedCommand ParseCommandLine(std::wstring_view line);
 
 }  // namespace tamrivo

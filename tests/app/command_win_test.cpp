@@ -26,7 +26,7 @@ bool Running(ScheduleMode mode) { return CurrentSchedules().Running(mode); }
 int32_t Selection(ComboBoxControl combo) { return GetControlProperty(MainWindow, combo, kSelection); }
 bool Checked(RadioButtonControl radio) { return GetControlProperty(MainWindow, radio, kChecked); }
 
-Command Parsed(std::u16string_view line) {
+Command Parsed(std::wstring_view line) {
   const ParsedCommand parsed = ParseCommandLine(line);
   EXPECT_TRUE(parsed.ok());
   return parsed.command;
@@ -41,7 +41,7 @@ class CommandTest : public MainWindowTest {
 };
 
 TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
-  EXPECT_EQ(ApplyCommand(Parsed(u"t.exe logoff in 0.5h")), kCommandDone);
+  EXPECT_EQ(ApplyCommand(Parsed(L"t.exe logoff in 0.5h")), kCommandDone);
   EXPECT_EQ(Selection(ActionCombo), 2);  // 注销
   EXPECT_TRUE(Checked(CountdownRadio));
   EXPECT_EQ(Text(CountEdit), "30");
@@ -50,7 +50,7 @@ TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
   EXPECT_EQ(Caption(), "停止定时器(&D)");
 
   // Another command replaces it: every running schedule stops, and the new one starts.
-  EXPECT_EQ(ApplyCommand(Parsed(u"t.exe 冬眠 at ００：３０")), kCommandDone);
+  EXPECT_EQ(ApplyCommand(Parsed(L"t.exe 冬眠 at ００：３０")), kCommandDone);
   EXPECT_FALSE(Running(kCountdown));
   EXPECT_TRUE(Checked(AtTimeRadio));
   EXPECT_TRUE(Disabled(CountEdit));
@@ -63,7 +63,7 @@ TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
   TickOnTime(AtTimeTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(14 * 3600 + 30 * 60));
 
-  EXPECT_EQ(ApplyCommand(Parsed(u"t.exe CANCEL")), kCommandDone);
+  EXPECT_EQ(ApplyCommand(Parsed(L"t.exe CANCEL")), kCommandDone);
   EXPECT_FALSE(Running(kAtTime));
   EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
   EXPECT_TRUE(PowerRequests().empty());
@@ -71,10 +71,10 @@ TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
 
 TEST_F(CommandTest, ABareStartShowsTheWindowAndAScheduleLeavesItInTheTray) {
   SetControlProperty(MainWindow, kVisible, false);
-  ApplyCommand(Parsed(u"t.exe shutdown in 2h"));
+  ApplyCommand(Parsed(L"t.exe shutdown in 2h"));
   EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow))) << "a command leaves the window where it is";
   EXPECT_TRUE(Running(kCountdown));
-  ApplyCommand(Parsed(u"t.exe"));
+  ApplyCommand(Parsed(L"t.exe"));
   EXPECT_TRUE(IsWindowVisible(NativeWindow(MainWindow)));
   EXPECT_TRUE(Running(kCountdown));
 }
@@ -82,9 +82,9 @@ TEST_F(CommandTest, ABareStartShowsTheWindowAndAScheduleLeavesItInTheTray) {
 // The command travels from a later start to the window that runs: here both ends are this
 // process, through the same message.
 TEST_F(CommandTest, AHandedOverCommandReachesTheRunningWindow) {
-  EXPECT_EQ(HandCommandOver(Parsed(u"t.exe restart in 90m"), MainWindow), HandOver::Done);
+  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe restart in 90m"), MainWindow), HandOver::Done);
   EXPECT_EQ(Target(kCountdown), 5400);
-  EXPECT_EQ(HandCommandOver(Parsed(u"t.exe cancel"), MainWindow), HandOver::Done);
+  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe cancel"), MainWindow), HandOver::Done);
   EXPECT_FALSE(Running(kCountdown));
 }
 
@@ -102,7 +102,7 @@ TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
   const Wire good;
   ASSERT_NE(Send(good.marker, &good, sizeof good), 0) << "the well-formed command itself";
   ASSERT_TRUE(Running(kCountdown));
-  ApplyCommand(Parsed(u"t.exe cancel"));
+  ApplyCommand(Parsed(L"t.exe cancel"));
 
   struct Case {
     const char* name;

@@ -10,8 +10,9 @@
 #include "services/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::u16string line(size / 2, u'\0');
-  std::memcpy(line.data(), data, line.size() * 2);
+  // Pairs of bytes as UTF-16 units, as Windows holds a command line.
+  std::wstring line(size / 2, L'\0');
+  for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<wchar_t>(data[2 * i] | data[2 * i + 1] << 8);
   const tamrivo::ParsedCommand parsed = tamrivo::ParseCommandLine(line);
   using tamrivo::CommandKind;
   if (!parsed.ok()) {

@@ -12,11 +12,11 @@
 namespace tamrivo {
 namespace {
 
-std::vector<std::u16string> WindowsSplit(const std::u16string& line) {
+std::vector<std::wstring> WindowsSplit(const std::wstring& line) {
   const std::wstring wide(line.begin(), line.end());
   int count = 0;
   LPWSTR* words = CommandLineToArgvW(wide.c_str(), &count);
-  std::vector<std::u16string> split;
+  std::vector<std::wstring> split;
   for (int i = 0; i < count; ++i) {
     const std::wstring word = words[i];
     split.emplace_back(word.begin(), word.end());
@@ -26,18 +26,18 @@ std::vector<std::u16string> WindowsSplit(const std::u16string& line) {
 }
 
 TEST(CommandLineSplit, AgreesWithCommandLineToArgvW) {
-  const std::u16string lines[] = {
-      u"tamrivo.exe",
-      u"\"C:\\Program Files\\Tamrivo\\tamrivo.exe\" shutdown in 45s",
-      u"tamrivo.exe   shutdown\tin  \"1.5h\"",
-      u"t a\"b c\"d e",
-      u"t \\\"a \\\\\"b c\" \\\\\\\"d",
-      u"t a\\\\b c\\",
-      u"t \"\" x",
-      u"t \"open",
-      u"t 关机 at ２２：５９",
+  const std::wstring lines[] = {
+      L"tamrivo.exe",
+      L"\"C:\\Program Files\\Tamrivo\\tamrivo.exe\" shutdown in 45s",
+      L"tamrivo.exe   shutdown\tin  \"1.5h\"",
+      L"t a\"b c\"d e",
+      L"t \\\"a \\\\\"b c\" \\\\\\\"d",
+      L"t a\\\\b c\\",
+      L"t \"\" x",
+      L"t \"open",
+      L"t 关机 at ２２：５９",
   };
-  for (const std::u16string& line : lines) {
+  for (const std::wstring& line : lines) {
     SCOPED_TRACE(std::string(line.begin(), line.end()));
     EXPECT_EQ(SplitCommandLine(line), WindowsSplit(line));
   }

@@ -120,10 +120,10 @@ std::vector<HWND> CandidateWindows(const Form& form) {
 
 }  // namespace
 
-std::u16string ProcessCommandLine() {
+std::wstring ProcessCommandLine() {
   const wchar_t* line = GetCommandLineW();
-  std::u16string copy;
-  for (; line && *line; ++line) copy += static_cast<char16_t>(*line);
+  std::wstring copy;
+  for (; line && *line; ++line) copy += static_cast<wchar_t>(*line);
   return copy;
 }
 

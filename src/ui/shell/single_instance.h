@@ -29,7 +29,7 @@ struct WireCommand {
 };
 
 // The command line of this process, as Windows holds it.
-std::u16string ProcessCommandLine();
+std::wstring ProcessCommandLine();
 
 // Claims the session's named object, which the process then holds until it ends. False when
 // another process holds it already: a Tamrivo runs, or a program that took the same name.
