@@ -27,6 +27,7 @@ TEST_F(FieldRulesTest, TypedValuesOutOfRangeBecomeTheNearestBound) {
     const char* typed;
     const char* kept;
   };
+  // clang-format off
   const Case cases[] = {
       {CountEdit, "", "1"},
       {CountEdit, "0", "1"},
@@ -52,6 +53,7 @@ TEST_F(FieldRulesTest, TypedValuesOutOfRangeBecomeTheNearestBound) {
       {MinuteEdit, "59abc", "59abc"},
       {MinuteEdit, "　６０", "59"},  // ideographic space, full-width 60
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("control ") + std::to_string(c.edit.index()) + " typed \"" + c.typed + "\"");
     Type(c.edit, c.typed);

@@ -66,10 +66,12 @@ TEST_F(MainWindowKeys, EnterDoesNothing) {
 }
 
 // A form with every kind that answers an access key.
+// clang-format off
 #define KEY_FORM_CONTROLS(ROW)                                                                          \
   ROW(NameEdit, EditBox) ROW(NameLabel, Label) ROW(StartButton, PushButton) ROW(FlashBox, CheckBox) \
   ROW(SecondRadio, RadioButton) ROW(FirstRadio, RadioButton) ROW(InnerEdit, EditBox) ROW(Group, GroupBox) \
   ROW(OffButton, PushButton)
+// clang-format on
 TAMRIVO_FORM_CONTROLS(KeyForm, KEY_FORM_CONTROLS)
 
 void StartClicked();
@@ -78,6 +80,7 @@ void FirstRadioClicked();
 void SecondRadioClicked();
 void OffClicked();
 
+// clang-format off
 constexpr std::array<ControlRecord, 9> kKeyControls{{
     {.name = "NameEdit", .formName = "编辑框1", .kind = ControlKind::EditBox, .parent = kNoParent, .left = 90,
      .top = 10, .width = 100, .height = 22, .tabStop = true, .settings = {.border = EditBorder::Sunken}},
@@ -99,6 +102,7 @@ constexpr std::array<ControlRecord, 9> kKeyControls{{
     {.name = "OffButton", .formName = "按钮2", .kind = ControlKind::PushButton, .parent = kNoParent, .left = 10,
      .top = 160, .width = 120, .height = 28, .disabled = true, .text = "禁用(&D)", .event = OffClicked},
 }};
+// clang-format on
 static_assert(RowsInPlace(kKeyControls, kKeyFormRows));
 
 constexpr Form kKeyForm{.name = "KeyForm", .title = "按键", .left = 150, .top = 150, .width = 270, .height = 240,

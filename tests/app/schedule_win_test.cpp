@@ -325,6 +325,7 @@ TEST_F(ScheduleTest, AmountTooLargeForTheTargetRunsTheLongestCountdown) {
     int32_t unitIndex;
     bool stepUp;  // then one step of CountSpinner
   };
+  // clang-format off
   const Case cases[] = {
       {"9e9", 0, false},         // typed with an exponent; 9 by the field's rule
       {"9e9", 2, false},
@@ -332,6 +333,7 @@ TEST_F(ScheduleTest, AmountTooLargeForTheTargetRunsTheLongestCountdown) {
       {"1e999", 2, false},       // the amount itself is infinite
       {"596523", 0, true},       // stepped past the range: 596524 hours
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.amount) + " unit " + std::to_string(c.unitIndex));
     ResetScheduleState();

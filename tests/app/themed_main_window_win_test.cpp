@@ -50,6 +50,7 @@ std::vector<ControlPixels> StartLook() {
   // circle, 13 across, in a 16-pixel cell centred in its height (14).
   const int box = at(13), boxTop = (at(24) - box) / 2;
   const int cell = at(16), circle = at(13), inset = (cell - circle) / 2, cellTop = (at(14) - cell) / 2;
+  // clang-format off
   return {
       {StartStopButton, {{"border", line, at(16), RGB(0, 60, 115)}, {"outer ring", 0, at(16), GetSysColor(COLOR_BTNFACE)}}},
       {AboutButton, {{"border", line, at(16), RGB(0, 60, 115)}}},
@@ -67,6 +68,7 @@ std::vector<ControlPixels> StartLook() {
       {HourSpinner, {{"disabled arrow face", 2 * line, 2 * line, RGB(244, 243, 238), 3}}},
       {RemainingEdit, {{"no border", 0, at(15), GetSysColor(COLOR_BTNFACE)}}},
   };
+  // clang-format on
 }
 
 std::string LookMismatches(const std::vector<ControlPixels>& look = StartLook()) {

@@ -352,6 +352,7 @@ TEST(FloorToInt, RoundsDownAndKeepsTheLow32Bits) {
 }
 
 TEST(Remainder, ReducesByEachDivisorInTurnExactly) {
+  // clang-format off
   const struct {
     double dividend;
     double divisor;
@@ -370,6 +371,7 @@ TEST(Remainder, ReducesByEachDivisorInTurnExactly) {
       {-1e22, 7, -4},
       {5, kInfinity, 5},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(Remainder(c.dividend, {c.divisor}), c.result) << c.dividend << " " << c.divisor;
   }

@@ -34,6 +34,7 @@ void ExpectFields(DateTime value, const Fields& want) {
 }
 
 TEST(DateTime, DayNumbersWeekdaysAndDaysOfYearOfKnownDates) {
+  // clang-format off
   const struct {
     int32_t year, month, day;
     double dayNumber;
@@ -51,6 +52,7 @@ TEST(DateTime, DayNumbersWeekdaysAndDaysOfYearOfKnownDates) {
       {100, 1, 1, -657434, 6, 1},         // first day of the calendar
       {9999, 12, 31, 2958465, 6, 365},    // last day of the calendar
   };
+  // clang-format on
   for (const auto& c : cases) {
     const DateTime value = At(c.year, c.month, c.day);
     EXPECT_EQ(value.days, c.dayNumber) << c.year << "-" << c.month << "-" << c.day;

@@ -55,6 +55,7 @@ const WebViewHandlers kThrowing = AllThrowing();
 constexpr auto kWithAddress = StoredWebViewSettings(2, false, false, "http://127.0.0.1:9", "/guarded.htm");
 constexpr auto kWithoutAddress = StoredWebViewSettings(2, false, false, "", "");
 
+// clang-format off
 const ControlRecord kNavigatingView[] = {
     {.name = "View", .formName = "超文本浏览框1", .kind = ControlKind::WebView, .parent = kNoParent, .left = 10,
      .top = 10, .width = 200, .height = 120, .settings = {.webView = kWithAddress.span(), .webViewHandlers = &kThrowing}},
@@ -63,6 +64,7 @@ const ControlRecord kQuietView[] = {
     {.name = "View", .formName = "超文本浏览框1", .kind = ControlKind::WebView, .parent = kNoParent, .left = 10,
      .top = 10, .width = 200, .height = 120, .settings = {.webView = kWithoutAddress.span()}},
 };
+// clang-format on
 
 constexpr Form Window(const char* name, WindowEvents events, std::span<const ControlRecord> controls) {
   return {.name = name, .title = "窗口", .left = 100, .top = 100, .width = 260, .height = 200,

@@ -23,6 +23,7 @@ int g_depth = 0;
 void WatchedEditChanged();
 void LimitedEditChanged() { test::EventLog().push_back("limited"); }
 
+// clang-format off
 constexpr std::array<ControlRecord, 2> kControls{{
     {.name = "WatchedEdit", .formName = "编辑框1", .kind = ControlKind::EditBox, .parent = kNoParent,
      .left = 10, .top = 10, .width = 160, .height = 22, .tabStop = true, .text = "初始",
@@ -32,6 +33,7 @@ constexpr std::array<ControlRecord, 2> kControls{{
      .settings = {.border = EditBorder::Sunken, .lengthLimit = 3, .background = kWhite},
      .event = LimitedEditChanged},
 }};
+// clang-format on
 static_assert(RowsInPlace(kControls, kEditFormRows));
 
 constexpr Form kEditForm{.name = "EditForm", .title = "编辑框", .left = 100, .top = 100, .width = 260,

@@ -107,10 +107,12 @@ TEST_F(ProcessTest, TheExitSequenceCallsTheHookOnceAndEndsWithTheCode) {
 }
 
 // A form whose only control the system refuses to create, as a hook may.
+// clang-format off
 constexpr ControlRecord kOneEdit[] = {
     {.name = "Edit", .formName = "编辑框1", .kind = ControlKind::EditBox, .parent = kNoParent,
      .left = 10, .top = 10, .width = 80, .height = 20},
 };
+// clang-format on
 constexpr Form kRefusedWindow{
     .name = "RefusedWindow", .title = "Refused", .left = 10, .top = 10, .width = 200,
     .height = 100, .placement = Placement::Stored, .minimizeBox = false, .maximizeBox = false,

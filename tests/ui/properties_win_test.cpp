@@ -12,15 +12,18 @@
 namespace tamrivo {
 namespace {
 
+// clang-format off
 #define PROPERTY_FORM_CONTROLS(ROW)                                                                      \
   ROW(Button, PushButton) ROW(Check, CheckBox) ROW(RadioOne, RadioButton) ROW(RadioTwo, RadioButton) \
   ROW(Combo, ComboBox) ROW(Edit, EditBox) ROW(Spinner, Spinner) ROW(Timer, Timer) ROW(LongCombo, ComboBox)
+// clang-format on
 TAMRIVO_FORM_CONTROLS(PropertyForm, PROPERTY_FORM_CONTROLS)
 
 void SpinnerPressed(int32_t direction) { test::EventLog().push_back("press " + std::to_string(direction)); }
 void AnyClicked() { test::EventLog().push_back("clicked"); }
 
 constexpr std::array<ComboItem, 3> kItems{{{"一", 10}, {"二", 20}, {"三", 30}}};
+// clang-format off
 constexpr std::array<ComboItem, 12> kManyItems{{{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6},
                                                 {"7", 7}, {"8", 8}, {"9", 9}, {"10", 10}, {"11", 11}, {"12", 12}}};
 
@@ -47,6 +50,7 @@ constexpr std::array<ControlRecord, 9> kControls{{
      .top = 70, .width = 100, .height = 20, .tabStop = true,
      .settings = {.background = kWhite, .items = kManyItems, .selected = 0, .droppedHeight = 160}},
 }};
+// clang-format on
 static_assert(RowsInPlace(kControls, kPropertyFormRows));
 
 constexpr Form kPropertyForm{.name = "PropertyForm", .title = "属性", .left = 160, .top = 110, .width = 280,

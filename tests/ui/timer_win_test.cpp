@@ -20,12 +20,14 @@ int g_runningTicks = 0;
 void StoppedTick() { ++g_stoppedTicks; }
 void RunningTick() { ++g_runningTicks; }
 
+// clang-format off
 constexpr std::array<ControlRecord, 2> kControls{{
     {.name = "StoppedTimer", .formName = "时钟1", .kind = ControlKind::Timer, .parent = kNoParent, .left = 0,
      .top = 0, .width = 26, .height = 26, .settings = {.period = 0}, .event = StoppedTick},
     {.name = "RunningTimer", .formName = "时钟2", .kind = ControlKind::Timer, .parent = kNoParent, .left = 30,
      .top = 0, .width = 26, .height = 26, .settings = {.period = 40}, .event = RunningTick},
 }};
+// clang-format on
 static_assert(RowsInPlace(kControls, kTimerFormRows));
 
 constexpr Form kTimerForm{.name = "TimerForm", .title = "时钟", .left = 120, .top = 120, .width = 200,

@@ -84,6 +84,7 @@ struct ViewWindow {
       : first(std::move(firstSettings)), second(std::move(secondSettings)) {}
 
   const Form& Load() {
+    // clang-format off
     controls = {{
         {.name = "FirstView", .formName = "超文本浏览框1", .kind = ControlKind::WebView, .parent = kNoParent,
          .left = 10, .top = 10, .width = 200, .height = 120, .visible = firstVisible, .tabStop = true,
@@ -92,6 +93,7 @@ struct ViewWindow {
          .left = 220, .top = 10, .width = 16, .height = 24, .visible = secondVisible, .tabStop = true,
          .settings = {.webView = second, .webViewHandlers = secondHandlers}},
     }};
+    // clang-format on
     form = {.name = "Views", .title = "浏览", .left = 100, .top = 100, .width = 300, .height = 200,
             .placement = Placement::Stored, .visible = true, .inTaskbar = true, .escCloses = true,
             .controls = controls};

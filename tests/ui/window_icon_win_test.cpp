@@ -71,11 +71,13 @@ TEST(WindowIcon, TakesTheNearestImage) {
     int wanted;
     uint32_t colour;
   };
+  // clang-format off
   const Case cases[] = {
       {16, 0xFF0000}, {32, 0x00FF00}, {48, 0x0000FF},
       {24, 0x00FF00},  // the smallest larger one
       {64, 0x0000FF},  // none larger: the largest
   };
+  // clang-format on
   for (const Case& c : cases) {
     UniqueIcon icon = IconFromIconFile(kThreeSizes.data(), kThreeSizes.size(), c.wanted, c.wanted);
     EXPECT_EQ(Look(icon.get()), std::make_pair(c.wanted, c.colour)) << c.wanted;

@@ -23,10 +23,12 @@ bool AnswerClose() {
 void CloseWithoutAnswer() { EventLog().push_back("close"); }
 void Destroyed() { EventLog().push_back("destroyed"); }
 
+// clang-format off
 constexpr std::array<ControlRecord, 1> kButtonOnly{{
     {.name = "Button", .formName = "按钮1", .kind = ControlKind::PushButton, .parent = kNoParent, .left = 10,
      .top = 10, .width = 80, .height = 26, .tabStop = true, .text = "按钮"},
 }};
+// clang-format on
 
 constexpr Form Window(const char* name, WindowEvents events, bool escCloses = true) {
   return {.name = name, .title = "窗口", .left = 140, .top = 140, .width = 240, .height = 140,
@@ -234,10 +236,12 @@ TEST_F(Lifecycle, TheLoopEndsWhenTheLastWindowIsGone) {
 // their former state back; the loop inside keeps their timers going.
 int g_ownerTicks = 0;
 void OwnerTick() { ++g_ownerTicks; }
+// clang-format off
 constexpr std::array<ControlRecord, 1> kTimerOnly{{
     {.name = "Timer", .formName = "时钟1", .kind = ControlKind::Timer, .parent = kNoParent, .left = 0, .top = 0,
      .width = 26, .height = 26, .settings = {.period = 20}, .event = OwnerTick},
 }};
+// clang-format on
 constexpr Form kOwner{.name = "Owner", .title = "主窗口", .left = 100, .top = 100, .width = 300, .height = 200,
                       .placement = Placement::Stored, .visible = true, .inTaskbar = true, .controls = kTimerOnly};
 constexpr Form kModal = Window("Modal", {});

@@ -17,10 +17,12 @@ using test::EventLog;
 void Resumed() { EventLog().push_back("resumed"); }
 void TimeChanged() { EventLog().push_back("time changed"); }
 
+// clang-format off
 constexpr std::array<ControlRecord, 1> kLabelOnly{{
     {.name = "Line", .formName = "标签1", .kind = ControlKind::Label, .parent = kNoParent, .left = 10,
      .top = 10, .width = 200, .height = 20, .text = "起初"},
 }};
+// clang-format on
 
 constexpr Form kOrdinary{.name = "Ordinary", .title = "普通", .left = 100, .top = 100, .width = 240,
                          .height = 140, .placement = Placement::Stored, .visible = true, .inTaskbar = true,

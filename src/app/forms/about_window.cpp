@@ -33,6 +33,7 @@ namespace {
 
 constexpr FontSpec kSupportFont{.face = "宋体", .height = -16, .weight = 700, .charset = 134};
 
+// clang-format off
 constexpr std::array<ControlRecord, kAboutWindowControlCount> kControls{{
     {.name = "ContactLabel", .formName = "标签2", .kind = ControlKind::Label, .parent = kNoParent,
      .left = 32, .top = 272, .width = 384, .height = 40, .text = kContactText,
@@ -51,6 +52,7 @@ constexpr std::array<ControlRecord, kAboutWindowControlCount> kControls{{
      .left = 16, .top = 8, .width = 408, .height = 120, .text = kAboutText,
      .settings = {.textColour = kBlack}},
 }};
+// clang-format on
 
 static_assert(RowsInPlace(kControls, kAboutWindowRows),
               "a control row is not at the place or of the kind its list row gives");

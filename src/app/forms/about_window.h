@@ -13,6 +13,7 @@ extern const Form AboutWindow;
 // The controls in form order, with their kinds: the first lies on top. As MainWindow's list
 // (main_window.h), it gives AboutWindowControl, kAboutWindowRows and a typed constant per
 // control.
+// clang-format off
 #define TAMRIVO_ABOUT_WINDOW_CONTROLS(ROW) \
   ROW(ContactLabel, Label)           /* 标签2 */ \
   ROW(SupportLabel, Label)           /* 标签1 */ \
@@ -20,6 +21,7 @@ extern const Form AboutWindow;
   ROW(TopMask, PictureBox)           /* 图片框1 */ \
   ROW(AboutAdView, WebView)          /* 超文本浏览框1 */ \
   ROW(AboutText, TransparentLabel)   /* 透明标签1 */
+// clang-format on
 
 TAMRIVO_FORM_CONTROLS(AboutWindow, TAMRIVO_ABOUT_WINDOW_CONTROLS)
 

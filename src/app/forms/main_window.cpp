@@ -49,6 +49,7 @@ constexpr ControlSettings Combo(std::span<const ComboItem> items) {
 
 constexpr ControlSettings Timer(int32_t period) { return {.period = period}; }
 
+// clang-format off
 constexpr std::array<ControlRecord, kMainWindowControlCount> kControls{{
     {.name = "AdView", .formName = "超文本浏览框1", .kind = ControlKind::WebView, .parent = kNoParent,
      .left = 272, .top = 304, .width = 16, .height = 24, .visible = false, .tabStop = true,
@@ -131,6 +132,7 @@ constexpr std::array<ControlRecord, kMainWindowControlCount> kControls{{
     {.name = "RemainingGroup", .formName = "分组框2", .kind = ControlKind::GroupBox, .parent = kNoParent,
      .left = 22, .top = 209, .width = 240, .height = 55, .text = "剩余倒计时"},
 }};
+// clang-format on
 
 // The hidden top-level item keeps the menu bar away; its items are the tray icon's menu.
 constexpr std::array<MenuItemRecord, kMainWindowMenuItemCount> kMenu{{
@@ -149,6 +151,7 @@ static_assert(RowsInPlace<MenuItemRecord>(kMenu, std::array{TAMRIVO_MAIN_WINDOW_
 
 }  // namespace
 
+// clang-format off
 extern constexpr Form MainWindow{
     .name = "MainWindow",
     .title = "Tamrivo v2.0",
@@ -176,5 +179,6 @@ extern constexpr Form MainWindow{
     .controls = kControls,
     .menu = kMenu,
 };
+// clang-format on
 
 }  // namespace tamrivo

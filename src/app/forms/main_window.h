@@ -14,6 +14,7 @@ extern const Form MainWindow;
 // records are checked against when it compiles, so a record out of its place or of another
 // kind fails the build) and a typed constant per control: CountEdit is an edit box, and only
 // an edit box's properties compile for it.
+// clang-format off
 #define TAMRIVO_MAIN_WINDOW_CONTROLS(ROW) \
   ROW(AdView, WebView)              /* 超文本浏览框1 */ \
   ROW(AboutButton, PushButton)      /* 按钮5 */ \
@@ -40,16 +41,19 @@ extern const Form MainWindow;
   ROW(StartStopButton, PushButton)  /* 按钮1 */ \
   ROW(ConfigGroup, GroupBox)        /* 分组框1 */ \
   ROW(RemainingGroup, GroupBox)     /* 分组框2 */
+// clang-format on
 
 TAMRIVO_FORM_CONTROLS(MainWindow, TAMRIVO_MAIN_WINDOW_CONTROLS)
 
 // The window's menu items, in order. TrayMenu is a hidden top-level item: no menu bar, its
 // items are the tray icon's pop-up menu.
+// clang-format off
 #define TAMRIVO_MAIN_WINDOW_MENU(ROW) \
   ROW(TrayMenu) \
   ROW(ExitItem) \
   ROW(TrayMenuSeparator) \
   ROW(AboutItem)
+// clang-format on
 
 enum MainWindowMenuItem : int32_t {
 #define TAMRIVO_ENUMERATOR(name) name,

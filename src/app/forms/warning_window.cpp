@@ -12,6 +12,7 @@ namespace {
 // The face and size of the remaining-time line of MainWindow.
 constexpr FontSpec kLineFont{.face = "新宋体", .height = -14, .weight = 700, .charset = 134};
 
+// clang-format off
 constexpr std::array<ControlRecord, kWarningWindowControlCount> kControls{{
     {.name = "PostponeButton", .formName = "按钮2", .kind = ControlKind::PushButton, .parent = kNoParent,
      .left = 168, .top = 56, .width = 120, .height = 32, .tabStop = true, .text = "推迟10分钟(&P)",
@@ -24,6 +25,7 @@ constexpr std::array<ControlRecord, kWarningWindowControlCount> kControls{{
      .settings = {.alignment = Alignment::Centre, .textColour = kBlack, .background = kButtonFace,
                   .font = &kLineFont}},
 }};
+// clang-format on
 
 static_assert(RowsInPlace(kControls, kWarningWindowRows),
               "a control row is not at the place or of the kind its list row gives");

@@ -260,6 +260,8 @@ struct ControlListRow {
   std::string_view name;
   ControlKind kind;
 };
+// clang-format 14 reads the enum in TAMRIVO_FORM_CONTROLS as an initialiser.
+// clang-format off
 #define TAMRIVO_CONTROL_INDEX(name, kind) name##Index,
 #define TAMRIVO_CONTROL_ROW(name, kind) ::tamrivo::ControlListRow{#name, ::tamrivo::ControlKind::kind},
 #define TAMRIVO_CONTROL_CONSTANT(name, kind) \
@@ -269,6 +271,7 @@ struct ControlListRow {
   inline constexpr std::array<::tamrivo::ControlListRow, k##Form##ControlCount> k##Form##Rows{{    \
       LIST(TAMRIVO_CONTROL_ROW)}};                                                                \
   LIST(TAMRIVO_CONTROL_CONSTANT)
+// clang-format on
 
 // True when the records are the list's rows, in order: the same names and kinds.
 template <std::size_t N>

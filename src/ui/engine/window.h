@@ -92,6 +92,8 @@ void Write(const Form& window, int32_t control, int32_t property, Given value) {
 
 // A control's property, read and written with the value's own type. Only the properties of
 // the control's kinds compile; a text reads as a new OwnedText and is written as GBK text.
+// clang-format 14 joins a requires clause to the declaration after it.
+// clang-format off
 template <typename Value, KindSet kinds, bool writable, ControlKind... controlKinds>
   requires HasProperty<Control<controlKinds...>::kKinds, kinds>
 Value GetControlProperty(const Form& window, Control<controlKinds...> control,
@@ -118,6 +120,7 @@ template <typename Value, KindSet kinds, PropertyInput<Value> Given>
 void SetControlProperty(const Form& window, Property<Value, kinds, true> property, Given value) {
   property_detail::Write<Value>(window, kWindowItself, property.number, value);
 }
+// clang-format on
 
 // Creates the window from its form (or brings an existing one to the front). A modal load
 // returns when the window has been destroyed. owner: a loaded form, or null.

@@ -110,6 +110,7 @@ bool ContainerMessage(WindowInstance& window, int32_t index, UINT message, WPARA
 }
 
 // One row per kind, in the order of ControlKind.
+// clang-format off
 constexpr std::array<ControlKindTraits, 12> kKinds{{
     {.kind = ControlKind::EditBox, .nativeClass = L"EDIT", .style = ES_AUTOHSCROLL,
      .settingsStyle = EditBoxStyle, .setUp = SetUpEditBox,
@@ -152,6 +153,7 @@ constexpr std::array<ControlKindTraits, 12> kKinds{{
      .offerKey = OfferWebViewKey, .registerClass = RegisterWebViewHostClass,
      .ownPropertiesFrom = kFontSize.number, .readOwn = ReadWebViewProperty, .writeOwn = WriteWebViewProperty},
 }};
+// clang-format on
 
 static_assert(kKinds.size() == static_cast<std::size_t>(ControlKind::WebView) + 1, "a row for every kind");
 
