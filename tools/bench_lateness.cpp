@@ -15,8 +15,8 @@
 
 #include "app/forms/main_window.h"
 #include "main_window_support.h"
-#include "ui/shell/process.h"
 #include "ui/engine/window.h"
+#include "ui/shell/process.h"
 
 int main(int argc, char** argv) {
   using namespace tamrivo;

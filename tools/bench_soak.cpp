@@ -1,8 +1,8 @@
 // The soak of scripts/bench: the real MainWindow, driven fast through the window layer with
 // the power requests recorded instead of made. Countdowns of 999 seconds run one after another,
 // each tick sent to the window as the timer's own message one second after the last on the
-// test's clocks (the schedules look at the clocks, not at the ticks), with a full repaint of the window
-// and its controls every fifth tick. Prints the memory the process holds after a warm-up and
+// test's clocks (the schedules look at the clocks, not at the ticks), with a full repaint of the
+// window and its controls every fifth tick. Prints the memory the process holds after a warm-up and
 // after the soak; the growth between them is the figure.
 //
 //     bench_soak.exe [TICKS [REPAINTS]]       default 100000 and 20000
@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "main_window_support.h"
-#include "ui/shell/process.h"
-#include "ui/engine/controls.h"
 #include "app/forms/main_window.h"
+#include "main_window_support.h"
+#include "ui/engine/controls.h"
 #include "ui/engine/message_loop.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/shell/process.h"
 
 namespace tamrivo {
 namespace {

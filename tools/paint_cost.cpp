@@ -12,9 +12,9 @@
 
 #include "app/forms/main_window.h"
 #include "ui/engine/service_window.h"
-#include "ui/shell/process.h"
-#include "ui/look/visual_style.h"
 #include "ui/engine/window.h"
+#include "ui/look/visual_style.h"
+#include "ui/shell/process.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ void Pump() {
 
 // Milliseconds per complete paint.
 double PaintCost(HWND window, int paints) {
-  constexpr UINT kComplete = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+  constexpr UINT kComplete =
+      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
   LARGE_INTEGER frequency{}, start{}, end{};
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
@@ -50,8 +51,8 @@ double PaintCost(HWND window, int paints) {
   }
   QueryPerformanceCounter(&end);
   Pump();
-  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart) /
-         paints;
+  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+         static_cast<double>(frequency.QuadPart) / paints;
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
   SetVisualStyle(0);
   PaintCost(window, 30);
   const double classic = PaintCost(window, paints);
-  std::printf("themed_ms_per_paint %.3f classic_ms_per_paint %.3f ratio %.2f\n", themed, classic, themed / classic);
+  std::printf("themed_ms_per_paint %.3f classic_ms_per_paint %.3f ratio %.2f\n", themed, classic,
+              themed / classic);
   DestroyWindow(window);
   DestroyServiceWindow();
   return 0;

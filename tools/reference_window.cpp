@@ -35,7 +35,8 @@ constexpr Child kChildren[] = {
     {L"BUTTON", L"配置", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 12, 8, 264, 240},
     {L"STATIC", L"动作", kLabel, 30, 40, 40, 15},
     {L"COMBOBOX", nullptr, kList, 78, 36, 151, 160},
-    {L"BUTTON", L"在", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, 30, 72, 30, 14},
+    {L"BUTTON", L"在", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, 30, 72,
+     30, 14},
     {L"EDIT", L"1", kEdit, 78, 68, 32, 20},
     {L"msctls_updown32", nullptr, kSpin, 112, 67, 11, 20},
     {L"COMBOBOX", nullptr, kList, 132, 68, 97, 160},
@@ -48,10 +49,13 @@ constexpr Child kChildren[] = {
     {L"STATIC", L"分", kLabel, 164, 103, 13, 15},
     {L"COMBOBOX", nullptr, kList | WS_DISABLED, 179, 100, 50, 160},
     {L"EDIT", L"", kEdit | ES_CENTER | ES_READONLY, 34, 131, 194, 20},  // the clock line
-    {L"BUTTON", L"托盘图标闪烁，在执行动作前", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 33, 164, 178, 24},
+    {L"BUTTON", L"托盘图标闪烁，在执行动作前", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+     33, 164, 178, 24},
     {L"EDIT", L"定时器已停止", kEdit | ES_READONLY, 34, 196, 194, 20},  // the remaining-time line
-    {L"BUTTON", L"启动定时器(&E)", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 140, 288, 120, 32},
-    {L"BUTTON", L"关于软件和作者", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 24, 288, 96, 32},
+    {L"BUTTON", L"启动定时器(&E)", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 140, 288,
+     120, 32},
+    {L"BUTTON", L"关于软件和作者", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 24, 288, 96,
+     32},
 };
 constexpr int kClockIndex = 15;
 constexpr int kRemainingIndex = 17;
@@ -94,9 +98,10 @@ void CreateChildren(HWND window) {
   for (int i = 0; i < static_cast<int>(std::size(kChildren)); ++i) {
     const Child& c = kChildren[i];
     const int id = i == kClockIndex ? kClockId : 1000 + i;
-    HWND child = CreateWindowExW(0, c.className, c.text, c.style, Scaled(c.x), Scaled(c.y),
-                                 Scaled(c.width), Scaled(c.height), window,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
+    HWND child =
+        CreateWindowExW(0, c.className, c.text, c.style, Scaled(c.x), Scaled(c.y), Scaled(c.width),
+                        Scaled(c.height), window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        module, nullptr);
     WPARAM own = font;
     if (i == kRemainingIndex) own = reinterpret_cast<WPARAM>(g_fonts->remaining);
     if (i == kAboutIndex) own = reinterpret_cast<WPARAM>(g_fonts->about);
@@ -120,11 +125,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_TIMER:
       if (wParam == kClockTimer) WriteClock(window);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
@@ -151,8 +153,8 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, LPWSTR, int) {
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   HWND window = CreateWindowExW(0, L"ReferenceWindow", L"Reference",
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left,
-                                top, width, height, nullptr, nullptr, module, nullptr);
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
+                                width, height, nullptr, nullptr, module, nullptr);
   if (!window) return 1;
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;

@@ -21,9 +21,9 @@
 #include "system/power_calls.h"
 #include "ui/engine/message_loop.h"
 #include "ui/engine/service_window.h"
-#include "ui/shell/process.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/shell/process.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ void CALLBACK ReportMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   RECT place{};
   GetWindowRect(box, &place);
-  std::printf("box %ld %ld %ld %ld\n", place.left, place.top, place.right - place.left, place.bottom - place.top);
+  std::printf("box %ld %ld %ld %ld\n", place.left, place.top, place.right - place.left,
+              place.bottom - place.top);
   std::fflush(stdout);
 }
 
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--about") == 0) g_shown = g_reported = &AboutWindow;
     if (std::strcmp(argv[i], "--warning") == 0) g_reported = &WarningWindow;
-    if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc) closeAfter = std::strtol(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc)
+      closeAfter = std::strtol(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--ask-close-after") == 0 && i + 1 < argc) {
       askCloseAfter = std::strtol(argv[i + 1], nullptr, 10);
     }
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
   // In pixels of the screen: the window's place properties are the form's 96-dpi numbers.
   RECT place{};
   GetWindowRect(FindInstance(*g_reported)->hwnd, &place);
-  std::printf("window %ld %ld %ld %ld\n", place.left, place.top, place.right - place.left, place.bottom - place.top);
+  std::printf("window %ld %ld %ld %ld\n", place.left, place.top, place.right - place.left,
+              place.bottom - place.top);
   std::fflush(stdout);
   g_shownWindow = FindInstance(*g_shown)->hwnd;
   if (askCloseAfter > 0) SetTimer(nullptr, 0, static_cast<UINT>(askCloseAfter), AskToClose);

@@ -38,14 +38,9 @@ constexpr int32_t kMorningItem = 12, kAfternoonItem = 24;  // item values of Hal
 
 int32_t ApplyCommand(const Command& command) {
   switch (command.kind) {
-    case CommandKind::Show:
-      SetControlProperty(MainWindow, kVisible, true);
-      return kCommandDone;
-    case CommandKind::Help:
-      return kCommandDone;
-    case CommandKind::Cancel:
-      StopEverySchedule();
-      return kCommandDone;
+    case CommandKind::Show: SetControlProperty(MainWindow, kVisible, true); return kCommandDone;
+    case CommandKind::Help: return kCommandDone;
+    case CommandKind::Cancel: StopEverySchedule(); return kCommandDone;
     case CommandKind::Countdown:
       Select(ActionCombo, command.action);
       ChooseMode(CountdownRadio, CountdownRadioClicked);
@@ -87,9 +82,7 @@ OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {
       before = "命令行有误：“";
       after = "”后面缺少内容。";
       break;
-    case CommandError::ExtraWord:
-      before = "命令行有误：多余的“";
-      break;
+    case CommandError::ExtraWord: before = "命令行有误：多余的“"; break;
     case CommandError::BadAmount:
       before = "命令行有误：时长“";
       after = "”无效，须在 1 秒到 2147483647 秒之间。";
@@ -99,8 +92,7 @@ OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {
       after = "”无效，须在 00:00 到 23:59 之间。";
       break;
     case CommandError::UnknownWord:
-    case CommandError::None:
-      break;
+    case CommandError::None: break;
   }
   return ConcatTexts({before, word, after, "\r\n\r\n", CommandUsage()});
 }

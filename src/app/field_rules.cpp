@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "app/fields.h"
+#include "app/forms/main_window.h"
 #include "app/handlers.h"
 #include "services/convert.h"
 #include "services/text.h"
-#include "app/forms/main_window.h"
 #include "ui/engine/window.h"
 
 namespace tamrivo {

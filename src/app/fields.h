@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "services/convert.h"
 #include "app/forms/main_window.h"
+#include "services/convert.h"
 #include "ui/engine/window.h"
 
 namespace tamrivo {
@@ -29,11 +29,14 @@ inline void WriteNumber(EditBoxControl edit, double value) {
   WriteText(edit, text.get());
 }
 
-inline bool IsChecked(CheckableControl button) { return GetControlProperty(MainWindow, button, kChecked); }
+inline bool IsChecked(CheckableControl button) {
+  return GetControlProperty(MainWindow, button, kChecked);
+}
 
 // The item value of the combo box's selected item; -1 when none is selected.
 inline int32_t SelectedItemValue(ComboBoxControl combo) {
-  return ComboItemValue(MainWindow, combo.index(), GetControlProperty(MainWindow, combo, kSelection));
+  return ComboItemValue(MainWindow, combo.index(),
+                        GetControlProperty(MainWindow, combo, kSelection));
 }
 
 // The text of the combo box's selected item; "" when none is selected. The box keeps its
@@ -41,11 +44,15 @@ inline int32_t SelectedItemValue(ComboBoxControl combo) {
 inline const char* SelectedItemText(ComboBoxControl combo) {
   const int32_t index = GetControlProperty(MainWindow, combo, kSelection);
   const auto& items = MainWindow.controls[static_cast<std::size_t>(combo.index())].settings.items;
-  return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)].text : "";
+  return index >= 0 && static_cast<std::size_t>(index) < items.size()
+             ? items[static_cast<std::size_t>(index)].text
+             : "";
 }
 
 // A timer runs while its period is not 0.
-inline int32_t PeriodOf(TimerControl timer) { return GetControlProperty(MainWindow, timer, kPeriod); }
+inline int32_t PeriodOf(TimerControl timer) {
+  return GetControlProperty(MainWindow, timer, kPeriod);
+}
 inline void SetPeriod(TimerControl timer, int32_t milliseconds) {
   SetControlProperty(MainWindow, timer, kPeriod, milliseconds);
 }
@@ -56,7 +63,9 @@ inline void SetButtonCaption(Control<ControlKind::PushButton> button, const char
 
 // A window as a whole: shown or hidden, enabled or not.
 inline bool IsShown(const Form& window) { return GetControlProperty(window, kVisible); }
-inline void SetShown(const Form& window, bool shown) { SetControlProperty(window, kVisible, shown); }
+inline void SetShown(const Form& window, bool shown) {
+  SetControlProperty(window, kVisible, shown);
+}
 inline bool IsEnabled(const Form& window) { return !GetControlProperty(window, kDisabled); }
 inline void Enable(const Form& window) { SetControlProperty(window, kDisabled, false); }
 

@@ -4,16 +4,16 @@
 #include "app/main_window_events.h"
 
 #include "app/command.h"
+#include "app/forms/main_window.h"
 #include "app/handlers.h"
 #include "services/datetime.h"
+#include "system/resources.h"
+#include "ui/engine/message_loop.h"
+#include "ui/engine/window.h"
+#include "ui/look/visual_style.h"
 #include "ui/shell/process.h"
 #include "ui/shell/single_instance.h"
-#include "system/resources.h"
 #include "ui/shell/tray.h"
-#include "app/forms/main_window.h"
-#include "ui/engine/message_loop.h"
-#include "ui/look/visual_style.h"
-#include "ui/engine/window.h"
 
 namespace tamrivo {
 

@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kRunningPeriod = 1000;  // milliseconds; 0 stops a timer
 constexpr int32_t kHoursItem = 3600;      // item values of UnitCombo
 constexpr int32_t kMinutesItem = 60;
-constexpr int32_t kAfternoonItem = 24;    // item value of "下午" in HalfDayCombo
+constexpr int32_t kAfternoonItem = 24;  // item value of "下午" in HalfDayCombo
 
 ScheduleState g_state;
 
@@ -45,14 +45,17 @@ void ShowRemaining(int32_t seconds) {
   const OwnedText hours = ToText(state.RemainingHours);
   const OwnedText minutes = ToText(state.RemainingMinutes);
   const OwnedText secondsText = ToText(state.RemainingSeconds);
-  const OwnedText line = ConcatTexts({"剩余时间:", hours, "小时", minutes, "分", secondsText, "秒"});
+  const OwnedText line =
+      ConcatTexts({"剩余时间:", hours, "小时", minutes, "分", secondsText, "秒"});
   WriteText(RemainingEdit, line.get());
 }
 
 // MainWindow, WarningWindow, the power call and the clocks, as the schedules see them.
 class MainWindowHost final : public ScheduleHost {
  public:
-  Clocks Now() override { return {.schedule = ScheduleNow(), .wall = SecondsOf(CurrentDateTime())}; }
+  Clocks Now() override {
+    return {.schedule = ScheduleNow(), .wall = SecondsOf(CurrentDateTime())};
+  }
   void SetTimerRunning(ScheduleMode mode, bool running) override {
     SetPeriod(TimerOf(mode), running ? kRunningPeriod : 0);
   }
@@ -67,7 +70,9 @@ class MainWindowHost final : public ScheduleHost {
   void KeepComputerAwake(bool awake) override { RequireSystem(awake); }
   // The item selected now, not at the press; a refused or invalid one (no item selected gives
   // -1) has stopped the schedule all the same.
-  void RequestAction() override { PerformPowerAction(SelectedItemValue(ActionCombo), /*force=*/true); }
+  void RequestAction() override {
+    PerformPowerAction(SelectedItemValue(ActionCombo), /*force=*/true);
+  }
 };
 
 MainWindowHost g_host;

@@ -68,7 +68,8 @@ std::optional<double> DecimalOf(std::wstring_view text) {
 std::optional<Command> CountdownOf(int32_t action, std::wstring_view folded) {
   int32_t unit = kSecondsItem;
   std::wstring_view digits = folded;
-  if (!digits.empty() && (digits.back() == L'h' || digits.back() == L'm' || digits.back() == L's')) {
+  if (!digits.empty() &&
+      (digits.back() == L'h' || digits.back() == L'm' || digits.back() == L's')) {
     unit = digits.back() == L'h' ? kHoursItem : digits.back() == L'm' ? kMinutesItem : kSecondsItem;
     digits.remove_suffix(1);
   }
@@ -76,7 +77,8 @@ std::optional<Command> CountdownOf(int32_t action, std::wstring_view folded) {
   if (!amount) return std::nullopt;
   const double seconds = *amount * unit;
   if (!(seconds >= 1.0) || seconds > kLargestSeconds) return std::nullopt;
-  Command command{.kind = CommandKind::Countdown, .action = action, .amount = *amount, .unit = unit};
+  Command command{
+      .kind = CommandKind::Countdown, .action = action, .amount = *amount, .unit = unit};
   while (command.amount < 1.0 && command.unit > kSecondsItem) {
     command.amount *= 60.0;
     command.unit /= 60;

@@ -144,8 +144,8 @@ ExactDecimal ExpandExactly(double value) {
   for (int left = exponent; left > 0; left -= 31) multiply(uint32_t{1} << std::min(left, 31));
   constexpr int kFivesPerStep = 13;  // 5^13 < 2^31
   constexpr uint32_t kFivePowers[kFivesPerStep + 1] = {
-      1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625, 48828125, 244140625,
-      1220703125};
+      1,     5,      25,      125,     625,      3125,      15625,
+      78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
   for (int left = pointShift; left > 0; left -= kFivesPerStep) {
     multiply(kFivePowers[std::min(left, kFivesPerStep)]);
   }

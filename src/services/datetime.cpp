@@ -153,8 +153,8 @@ DateTimeFields SplitDateTime(DateTime value) {
 
   const double magnitude = std::fabs(rounded);
   // The fraction is below 1, and its product with 86400 stays below 86400 when rounded.
-  const int32_t seconds = std::min(
-      static_cast<int32_t>((magnitude - std::floor(magnitude)) * kSecondsPerDay), 86399);
+  const int32_t seconds =
+      std::min(static_cast<int32_t>((magnitude - std::floor(magnitude)) * kSecondsPerDay), 86399);
   fields.hour = seconds / 3600;
   fields.minute = seconds / 60 % 60;
   fields.second = seconds % 60;
@@ -163,8 +163,8 @@ DateTimeFields SplitDateTime(DateTime value) {
 
 int64_t SecondsOf(DateTime value) {
   const DateTimeFields fields = SplitDateTime(value);
-  return DayNumberOf(fields.year, fields.month, fields.day) * 86400 +
-         fields.hour * 3600 + fields.minute * 60 + fields.second;
+  return DayNumberOf(fields.year, fields.month, fields.day) * 86400 + fields.hour * 3600 +
+         fields.minute * 60 + fields.second;
 }
 
 int32_t YearOf(DateTime value) { return SplitDateTime(value).year; }
@@ -200,14 +200,11 @@ double DateTimeDifference(DateTime first, DateTime second, int32_t unit) {
       if (days < 0 && weekdayB < weekdayA) return weeks - 1;
       return weeks;
     }
-    case kDaysUnit:
-      return days;
+    case kDaysUnit: return days;
     // The half-second bias is added whatever the sign, so an earlier first value comes out
     // one unit smaller in magnitude than a later one.
-    case kHoursUnit:
-      return LowBits32(days * 24 + kHalfSecond);
-    case kMinutesUnit:
-      return LowBits32(days * 1440 + kHalfSecond);
+    case kHoursUnit: return LowBits32(days * 24 + kHalfSecond);
+    case kMinutesUnit: return LowBits32(days * 1440 + kHalfSecond);
     default:  // seconds
       return LowBits32(days * kSecondsPerDay + kHalfSecond);
   }

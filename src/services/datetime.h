@@ -14,8 +14,8 @@ struct DateTime {
   friend bool operator==(DateTime, DateTime) = default;
 };
 
-inline constexpr double kMinDateTime = -657434;   // 0100-01-01
-inline constexpr double kMaxDateTime = 2958465;   // 9999-12-31
+inline constexpr double kMinDateTime = -657434;  // 0100-01-01
+inline constexpr double kMaxDateTime = 2958465;  // 9999-12-31
 // Half a second in days as the readers round with it; also the bias of the truncating units.
 inline constexpr double kHalfSecond = 5.787037037037037e-06;
 
@@ -48,7 +48,14 @@ int32_t DayOf(DateTime value);
 
 // The units of DateTimeDifference, by code.
 enum DateTimeUnit : int32_t {
-  kYearsUnit = 1, kQuartersUnit, kMonthsUnit, kWeeksUnit, kDaysUnit, kHoursUnit, kMinutesUnit, kSecondsUnit,
+  kYearsUnit = 1,
+  kQuartersUnit,
+  kMonthsUnit,
+  kWeeksUnit,
+  kDaysUnit,
+  kHoursUnit,
+  kMinutesUnit,
+  kSecondsUnit,
 };
 
 // First minus second in the unit; codes outside 1..8 are clamped.

@@ -12,8 +12,8 @@ namespace tamrivo {
 inline int32_t LowBits32(double value) {
   if (!std::isfinite(value)) return 0;
   constexpr double kTwoTo32 = 4294967296.0;
-  double bits = std::fmod(std::trunc(value), kTwoTo32);  // exact, in (-2^32, 2^32)
-  if (bits < 0) bits += kTwoTo32;                         // exact: now in [0, 2^32)
+  double bits = std::fmod(std::trunc(value), kTwoTo32);      // exact, in (-2^32, 2^32)
+  if (bits < 0) bits += kTwoTo32;                            // exact: now in [0, 2^32)
   return static_cast<int32_t>(static_cast<uint32_t>(bits));  // modular since C++20
 }
 

@@ -21,7 +21,7 @@ int32_t Saturated(int64_t value) {
 
 bool Reached(const Schedule& schedule, Clocks now) {
   return schedule.aim.clock == Aim::Clock::Schedule ? now.schedule >= schedule.aim.at
-                                                   : now.wall >= schedule.aim.at;
+                                                    : now.wall >= schedule.aim.at;
 }
 
 int64_t WarningMilliseconds(const Schedule& schedule) {
@@ -62,8 +62,9 @@ ScheduleView See(const Schedule& schedule, Clocks now) {
   // The line shows the whole seconds left before the last one: 0 during the last second.
   const int32_t seconds =
       Saturated(std::max<int64_t>(CeilDiv(MillisecondsLeft(schedule, now), kSecond) - 1, 0));
-  const bool due = schedule.warnedSince.has_value() &&
-                   (schedule.overran ? now.schedule >= WaitEnd(schedule, now) : Reached(schedule, now));
+  const bool due =
+      schedule.warnedSince.has_value() &&
+      (schedule.overran ? now.schedule >= WaitEnd(schedule, now) : Reached(schedule, now));
   return {.due = due,
           .hasLine = now.schedule - schedule.startedAt >= kSecond,
           .seconds = seconds,
@@ -76,7 +77,8 @@ void Look(Schedule& schedule, Clocks now) {
   schedule.suspended = false;
   if (schedule.overran && !Reached(schedule, now)) schedule.overran = false;
   if (!blind) {
-    if (!schedule.overran && Reached(schedule, now) && !schedule.warnedSince) schedule.overran = true;
+    if (!schedule.overran && Reached(schedule, now) && !schedule.warnedSince)
+      schedule.overran = true;
     return;
   }
   // Whatever the warning showed before the gap, nobody may have seen it: its time on screen
@@ -95,10 +97,12 @@ void NoteUnwarned(Schedule& schedule) { schedule.warnedSince.reset(); }
 
 void Postpone(Schedule& schedule, Clocks now, int32_t seconds) {
   if (schedule.overran) {
-    schedule.aim = {.clock = Aim::Clock::Schedule, .at = WaitEnd(schedule, now) + int64_t{seconds} * kSecond};
+    schedule.aim = {.clock = Aim::Clock::Schedule,
+                    .at = WaitEnd(schedule, now) + int64_t{seconds} * kSecond};
     schedule.overran = false;
   } else {
-    schedule.aim.at += schedule.aim.clock == Aim::Clock::Schedule ? int64_t{seconds} * kSecond : seconds;
+    schedule.aim.at +=
+        schedule.aim.clock == Aim::Clock::Schedule ? int64_t{seconds} * kSecond : seconds;
   }
   schedule.length += seconds;
   schedule.warnedSince.reset();

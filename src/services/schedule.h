@@ -43,11 +43,11 @@ struct Aim {
 struct Schedule {
   int64_t startedAt = 0;  // schedule clock, ms
   Aim aim;
-  int64_t length = 0;     // seconds from the start to the due moment as aimed, with postponements
-  int64_t lookedAt = 0;   // the last look (schedule clock, ms)
-  bool suspended = false; // the computer went to sleep after the last look
+  int64_t length = 0;      // seconds from the start to the due moment as aimed, with postponements
+  int64_t lookedAt = 0;    // the last look (schedule clock, ms)
+  bool suspended = false;  // the computer went to sleep after the last look
   std::optional<int64_t> warnedSince;  // the warning has spoken for it, on screen, since then
-  bool overran = false;   // reached its due moment unwarned or while the program could not look
+  bool overran = false;  // reached its due moment unwarned or while the program could not look
   friend bool operator==(const Schedule&, const Schedule&) = default;
 };
 

@@ -26,7 +26,9 @@ class OwnedText {
   const char* get() const noexcept { return bytes_; }  // null for the empty text
   // The bytes, with "" standing for the empty text, as the handlers pass texts on.
   const char* c_str() const noexcept { return bytes_ ? bytes_ : ""; }
-  std::string_view view() const noexcept { return bytes_ ? std::string_view(bytes_) : std::string_view(); }
+  std::string_view view() const noexcept {
+    return bytes_ ? std::string_view(bytes_) : std::string_view();
+  }
   bool is_null() const noexcept { return bytes_ == nullptr; }
   char* release() noexcept;
 

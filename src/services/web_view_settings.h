@@ -51,7 +51,8 @@ constexpr auto StoredWebViewSettings(int32_t fontSize, bool offline, bool silent
   size_t at = 0;
   auto put = [&](int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) bytes.data[at++] = static_cast<uint8_t>(bits >> shift);
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.data[at++] = static_cast<uint8_t>(bits >> shift);
   };
   put(1);
   put(fontSize);

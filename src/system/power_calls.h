@@ -11,9 +11,9 @@ struct PowerCalls {
   BOOL(WINAPI* getVersionExA)(LPOSVERSIONINFOA info);
   BOOL(WINAPI* openProcessToken)(HANDLE process, DWORD access, PHANDLE token);
   BOOL(WINAPI* lookupPrivilegeValueA)(LPCSTR systemName, LPCSTR name, PLUID luid);
-  BOOL(WINAPI* adjustTokenPrivileges)(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState,
-                                      DWORD bufferLength, PTOKEN_PRIVILEGES previousState,
-                                      PDWORD returnLength);
+  BOOL(WINAPI* adjustTokenPrivileges)
+  (HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD bufferLength,
+   PTOKEN_PRIVILEGES previousState, PDWORD returnLength);
   DWORD(WINAPI* getLastError)();
   BOOL(WINAPI* exitWindowsEx)(UINT flags, DWORD reason);
   BOOL(WINAPI* setSystemPowerState)(BOOL suspend, BOOL force);

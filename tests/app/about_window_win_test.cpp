@@ -3,8 +3,8 @@
 // keys with the focus in the web view, an opening from the tray menu while MainWindow is
 // hidden, a countdown that falls due meanwhile, and both windows without a browser. The checks
 // run inside the modal loop, from timers of this thread.
-#include <gtest/gtest.h>
 #include <exdisp.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
@@ -15,9 +15,9 @@
 #include "app/handlers.h"
 #include "main_window_support.h"
 #include "ui/base/text_encoding.h"
-#include "ui/web_view/browser_site.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/web_view/browser_site.h"
 #include "ui_support.h"
 
 namespace tamrivo::test {
@@ -36,7 +36,8 @@ void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
 
 // Opens AboutWindow the way `open` does (AboutRequested, or a menu item's selected event),
 // which returns once AboutWindow is gone.
-void OpenAbout(std::function<void()> whileOpen, const std::function<void()>& open = AboutRequested) {
+void OpenAbout(std::function<void()> whileOpen,
+               const std::function<void()>& open = AboutRequested) {
   g_whileOpen = std::move(whileOpen);
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, RunWhileOpen);
   open();
@@ -61,10 +62,13 @@ void CloseWhen(std::function<bool()> condition) {
 
 std::vector<HWND> VisibleWindowsOfThisThread() {
   std::vector<HWND> windows;
-  EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM found) {
-    if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&windows));
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM found) {
+        if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
   return windows;
 }
 
@@ -79,7 +83,8 @@ std::string GbkText(HWND window) { return Bytes(GbkFromWide(WideText(window))); 
 
 COLORREF TextColourOf(HWND window, HWND control) {
   HDC dc = CreateCompatibleDC(nullptr);
-  SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+  SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(control));
   const COLORREF colour = GetTextColor(dc);
   DeleteDC(dc);
   return colour;
@@ -110,7 +115,8 @@ TEST_F(AboutWindowTest, OpensAsItsFormSaysWithMainWindowDisabledAndEscClosesItFr
     // SupportLabel: red, bold, 16 pixels, GB2312.
     HWND support = ControlWindow(AboutWindow, SupportLabel);
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(support, WM_GETFONT, 0, 0)), sizeof font, &font);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(support, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
     EXPECT_EQ(font.lfHeight, -16);
     EXPECT_EQ(font.lfWeight, 700);
     EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
@@ -123,7 +129,8 @@ TEST_F(AboutWindowTest, OpensAsItsFormSaysWithMainWindowDisabledAndEscClosesItFr
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof guiFont, &guiFont);
     for (int32_t label : std::initializer_list<int32_t>{AboutText, ContactLabel}) {
       LOGFONTW used{};
-      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ControlWindow(AboutWindow, label), WM_GETFONT, 0, 0)),
+      GetObjectW(reinterpret_cast<HFONT>(
+                     SendMessageW(ControlWindow(AboutWindow, label), WM_GETFONT, 0, 0)),
                  sizeof used, &used);
       EXPECT_EQ(used.lfHeight, guiFont.lfHeight) << "control " << label;
       EXPECT_EQ(std::wstring(used.lfFaceName), guiFont.lfFaceName) << "control " << label;
@@ -141,7 +148,9 @@ TEST_F(AboutWindowTest, OpensAsItsFormSaysWithMainWindowDisabledAndEscClosesItFr
     EXPECT_LE(left.top, viewPlace.top);
     EXPECT_GE(left.bottom, viewPlace.bottom);
     int below = 0;
-    for (HWND w = ControlWindow(AboutWindow, TopMask); w && w != view; w = GetWindow(w, GW_HWNDNEXT)) ++below;
+    for (HWND w = ControlWindow(AboutWindow, TopMask); w && w != view;
+         w = GetWindow(w, GW_HWNDNEXT))
+      ++below;
     EXPECT_GT(below, 0);
     for (HWND w = view; w; w = GetWindow(w, GW_HWNDNEXT)) {
       EXPECT_NE(w, ControlWindow(AboutWindow, TopMask)) << "TopMask lies under the view";
@@ -170,12 +179,15 @@ TEST_F(AboutWindowTest, ASecondRequestWhileItIsOpenBringsTheOneWindowToTheFront)
     AboutRequested();  // returns at once
     EXPECT_EQ(NativeWindow(AboutWindow), first);
     int windows = 0;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM count) {
-      wchar_t title[32] = {};
-      GetWindowTextW(w, title, 32);
-      if (std::wstring(title) == L"关于本软件和作者") ++*reinterpret_cast<int*>(count);
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM count) {
+          wchar_t title[32] = {};
+          GetWindowTextW(w, title, 32);
+          if (std::wstring(title) == L"关于本软件和作者") ++*reinterpret_cast<int*>(count);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
     EXPECT_EQ(windows, 1);
     PostMessageW(first, WM_CLOSE, 0, 0);
   });
@@ -220,7 +232,8 @@ TEST_F(AboutWindowTest, TheTextShowsTheWindowBehindItAndTheMasksHideTheViewsEdge
   OpenAbout([] {
     HWND about = NativeWindow(AboutWindow);
     Activate(AboutWindow);
-    RedrawWindow(about, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(about, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ASSERT_TRUE(PumpUntilIdle());  // and Wine has put the picture on the screen
     HDC screen = GetDC(nullptr);
     auto at = [&](int x, int y) {  // client coordinates of AboutWindow
@@ -235,7 +248,9 @@ TEST_F(AboutWindowTest, TheTextShowsTheWindowBehindItAndTheMasksHideTheViewsEdge
     for (int y = 8; y < 120; ++y) {
       for (int x = 16; x < 424; x += 2) {
         const COLORREF c = at(x, y);
-        if (GetRValue(c) > GetRValue(face) || GetGValue(c) > GetGValue(face) || GetBValue(c) > GetBValue(face)) ++lighter;
+        if (GetRValue(c) > GetRValue(face) || GetGValue(c) > GetGValue(face) ||
+            GetBValue(c) > GetBValue(face))
+          ++lighter;
         if (GetRValue(c) < 0x60 && GetGValue(c) < 0x60 && GetBValue(c) < 0x60) ++dark;
       }
     }

@@ -23,7 +23,9 @@ constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
 constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
 
 bool Running(ScheduleMode mode) { return CurrentSchedules().Running(mode); }
-int32_t Selection(ComboBoxControl combo) { return GetControlProperty(MainWindow, combo, kSelection); }
+int32_t Selection(ComboBoxControl combo) {
+  return GetControlProperty(MainWindow, combo, kSelection);
+}
 bool Checked(RadioButtonControl radio) { return GetControlProperty(MainWindow, radio, kChecked); }
 
 Command Parsed(std::wstring_view line) {
@@ -72,7 +74,8 @@ TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
 TEST_F(CommandTest, ABareStartShowsTheWindowAndAScheduleLeavesItInTheTray) {
   SetControlProperty(MainWindow, kVisible, false);
   ApplyCommand(Parsed(L"t.exe shutdown in 2h"));
-  EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow))) << "a command leaves the window where it is";
+  EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow)))
+      << "a command leaves the window where it is";
   EXPECT_TRUE(Running(kCountdown));
   ApplyCommand(Parsed(L"t.exe"));
   EXPECT_TRUE(IsWindowVisible(NativeWindow(MainWindow)));
@@ -128,13 +131,33 @@ TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
       {"0 s", with([](Wire& w) { w.amount = 0; })},
       {"a negative amount", with([](Wire& w) { w.amount = -5; })},
       {"not a number", with([](Wire& w) { std::memset(&w.amount, 0xFF, sizeof w.amount); })},
-      {"an amount past the largest target", with([](Wire& w) { w.amount = 596524; w.unit = 3600; })},
-      {"half an hour, which CountEdit cannot hold", with([](Wire& w) { w.amount = 0.5; w.unit = 3600; })},
+      {"an amount past the largest target", with([](Wire& w) {
+         w.amount = 596524;
+         w.unit = 3600;
+       })},
+      {"half an hour, which CountEdit cannot hold", with([](Wire& w) {
+         w.amount = 0.5;
+         w.unit = 3600;
+       })},
       {"an unknown unit", with([](Wire& w) { w.unit = 7; })},
-      {"hour 13", with([](Wire& w) { w.kind = 2; w.hour = 13; })},
-      {"hour 0", with([](Wire& w) { w.kind = 2; w.hour = 0; })},
-      {"minute 60", with([](Wire& w) { w.kind = 2; w.hour = 1; w.minute = 60; })},
-      {"half day 2", with([](Wire& w) { w.kind = 2; w.hour = 1; w.afternoon = 2; })},
+      {"hour 13", with([](Wire& w) {
+         w.kind = 2;
+         w.hour = 13;
+       })},
+      {"hour 0", with([](Wire& w) {
+         w.kind = 2;
+         w.hour = 0;
+       })},
+      {"minute 60", with([](Wire& w) {
+         w.kind = 2;
+         w.hour = 1;
+         w.minute = 60;
+       })},
+      {"half day 2", with([](Wire& w) {
+         w.kind = 2;
+         w.hour = 1;
+         w.afternoon = 2;
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,8 +170,11 @@ TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
   }
   // No data at all, and data that is not there.
   EXPECT_EQ(SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, 0), 0);
-  COPYDATASTRUCT nowhere{.dwData = good.marker, .cbData = sizeof(Wire), .lpData = reinterpret_cast<void*>(0x10)};
-  EXPECT_EQ(SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&nowhere)), 0);
+  COPYDATASTRUCT nowhere{
+      .dwData = good.marker, .cbData = sizeof(Wire), .lpData = reinterpret_cast<void*>(0x10)};
+  EXPECT_EQ(
+      SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&nowhere)),
+      0);
   EXPECT_FALSE(Running(kCountdown));
 }
 

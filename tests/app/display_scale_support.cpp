@@ -11,14 +11,16 @@ namespace {
 
 template <typename Function>
 Function User32Function(const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 // `allowance`: how many pixels of the text may lie beyond the area's width.
 std::string Describe(const char* what, SIZE text, const RECT& area, int allowance = 0) {
   if (text.cx <= area.right - area.left + allowance && text.cy <= area.bottom - area.top) return "";
-  return std::string(what) + " " + std::to_string(text.cx) + "x" + std::to_string(text.cy) + " in " +
-         std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top);
+  return std::string(what) + " " + std::to_string(text.cx) + "x" + std::to_string(text.cy) +
+         " in " + std::to_string(area.right - area.left) + "x" +
+         std::to_string(area.bottom - area.top);
 }
 
 // The text as one line in the DC's font, as far as it reaches with ink: the advance of its
@@ -28,7 +30,8 @@ SIZE Extent(HDC dc, const std::wstring& text) {
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   ABC last{};
-  if (!text.empty() && GetCharABCWidthsW(dc, text.back(), text.back(), &last)) size.cx -= std::max(0, last.abcC);
+  if (!text.empty() && GetCharABCWidthsW(dc, text.back(), text.back(), &last))
+    size.cx -= std::max(0, last.abcC);
   return size;
 }
 
@@ -57,7 +60,8 @@ UINT DpiOfWindow(HWND window) {
 }
 
 RECT FrameAt(DWORD style, UINT dpi) {
-  const auto adjust = User32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  const auto adjust =
+      User32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
   RECT frame{};
   if (adjust) adjust(&frame, style, FALSE, 0, dpi);
   return frame;
@@ -100,7 +104,8 @@ namespace {
 // the text in the control's font at its 96-dpi height against `room`, the width the form gives
 // it. (Under Wine the default GUI font of a Chinese display is 12 pixels high, and the ink of
 // "时" fills all 12 of its pixels, while HourLabel is 11 pixels wide.)
-int CutAt96Scaled(HWND control, const ControlRecord& record, const std::wstring& text, int room, UINT dpi) {
+int CutAt96Scaled(HWND control, const ControlRecord& record, const std::wstring& text, int room,
+                  UINT dpi) {
   LOGFONTW font = FontOf(control);
   font.lfHeight = record.settings.font ? record.settings.font->height : DefaultFontHeight();
   UniqueFont at96(CreateFontIndirectW(&font));
@@ -167,8 +172,7 @@ std::string CutText(HWND control, const ControlRecord& record, const std::string
       SendMessageW(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
       return Describe("text", Extent(dc.get(), text), area);
     }
-    default:
-      return "";
+    default: return "";
   }
 }
 

@@ -1,6 +1,6 @@
-// MainWindow, AboutWindow and WarningWindow at the display scale of this run: 96, 120, 144 or 192 dpi, one run
-// per scale, each in a Wine prefix set to it (tests/CMakeLists.txt). Sizes, places and fonts
-// are the forms' 96-dpi numbers scaled, the icons have the sizes of the scale, and no text is
+// MainWindow, AboutWindow and WarningWindow at the display scale of this run: 96, 120, 144 or 192
+// dpi, one run per scale, each in a Wine prefix set to it (tests/CMakeLists.txt). Sizes, places and
+// fonts are the forms' 96-dpi numbers scaled, the icons have the sizes of the scale, and no text is
 // cut, beyond what the forms' own numbers cut at 96 dpi.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ using test::PlaceInParent;
 using test::Scaled;
 
 // Each number within a pixel of the one given.
-void ExpectNear(const std::string& what, const RECT& seen, int left, int top, int width, int height) {
+void ExpectNear(const std::string& what, const RECT& seen, int left, int top, int width,
+                int height) {
   EXPECT_NEAR(seen.left, left, 1) << what << ": left";
   EXPECT_NEAR(seen.top, top, 1) << what << ": top";
   EXPECT_NEAR(seen.right - seen.left, width, 1) << what << ": width";
@@ -47,7 +48,8 @@ class ScaledWindow : public testing::TestWithParam<const Form*> {
 
 TEST_P(ScaledWindow, HasTheScaleOfThisRun) {
   HDC screen = GetDC(nullptr);
-  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), static_cast<int>(dpi_)) << "the prefix is not at this row's scale";
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), static_cast<int>(dpi_))
+      << "the prefix is not at this row's scale";
   ReleaseDC(nullptr, screen);
   EXPECT_EQ(test::DpiOfWindow(window_), dpi_);
 }
@@ -81,11 +83,14 @@ TEST_P(ScaledWindow, SizesAndPlacesAreTheFormsNumbersScaled) {
   for (std::size_t i = 0; i < form().controls.size(); ++i) {
     const ControlRecord& record = form().controls[i];
     if (record.kind == ControlKind::Timer) continue;  // no window of its own
-    ExpectNear(record.name, PlaceInParent(control(static_cast<int32_t>(i))), Scaled(record.left, dpi_),
-               Scaled(record.top, dpi_), Scaled(record.width, dpi_), Scaled(record.height, dpi_));
+    ExpectNear(record.name, PlaceInParent(control(static_cast<int32_t>(i))),
+               Scaled(record.left, dpi_), Scaled(record.top, dpi_), Scaled(record.width, dpi_),
+               Scaled(record.height, dpi_));
     // The place properties give the form's own numbers back.
-    EXPECT_EQ(GetNumberedInt(form(), static_cast<int32_t>(i), kLeft.number), record.left) << record.name;
-    EXPECT_EQ(GetNumberedInt(form(), static_cast<int32_t>(i), kWidth.number), record.width) << record.name;
+    EXPECT_EQ(GetNumberedInt(form(), static_cast<int32_t>(i), kLeft.number), record.left)
+        << record.name;
+    EXPECT_EQ(GetNumberedInt(form(), static_cast<int32_t>(i), kWidth.number), record.width)
+        << record.name;
   }
   EXPECT_EQ(GetControlProperty(form(), kWidth), form().width);
   EXPECT_EQ(GetControlProperty(form(), kHeight), form().height);
@@ -99,7 +104,8 @@ TEST_P(ScaledWindow, FontsAreScaled) {
       continue;
     }
     const LOGFONTW font = test::FontOf(control(static_cast<int32_t>(i)));
-    const int height = record.settings.font ? record.settings.font->height : test::DefaultFontHeight();
+    const int height =
+        record.settings.font ? record.settings.font->height : test::DefaultFontHeight();
     EXPECT_NEAR(font.lfHeight, Scaled(height, dpi_), 1) << record.name;
   }
 }
@@ -126,13 +132,16 @@ std::vector<std::string> TextsOf(const Form& form, int32_t index) {
     return {text.substr(0, text.find("\r\n"))};
   }
   // The widest line of the last warning: a minute left, and an action of two characters.
-  if (&form == &WarningWindow && index == WarningLine) return {"将在 60 秒后关机", "将在 59 秒后注销"};
+  if (&form == &WarningWindow && index == WarningLine)
+    return {"将在 60 秒后关机", "将在 59 秒后注销"};
   if (&form != &MainWindow) return texts;
   switch (index) {
     // A date and time with two digits wherever there can be two.
     case NowEdit: return {"2026年12月28日23时58分58秒", "2026年10月10日10时10分10秒"};
     // The longest line of an amount that can be typed into CountEdit: 999 hours.
-    case RemainingEdit: texts.insert(texts.end(), {"剩余时间:998小时59分59秒", "剩余时间:999小时0分0秒"}); break;
+    case RemainingEdit:
+      texts.insert(texts.end(), {"剩余时间:998小时59分59秒", "剩余时间:999小时0分0秒"});
+      break;
     case CountEdit: texts.insert(texts.end(), {"999", "888"}); break;
     default: break;
   }
@@ -151,8 +160,11 @@ TEST_P(ScaledWindow, NoTextIsCutByTheScale) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayScale, ScaledWindow, testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
-                         [](const testing::TestParamInfo<const Form*>& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(DisplayScale, ScaledWindow,
+                         testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
+                         [](const testing::TestParamInfo<const Form*>& info) {
+                           return std::string(info.param->name);
+                         });
 
 }  // namespace
 }  // namespace tamrivo

@@ -25,8 +25,8 @@ using test::Scaled;
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 
 std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
-         std::to_string(r.bottom - r.top);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
 // What a window shows of its layout: its rectangle, each control's place and font height, and
@@ -76,12 +76,16 @@ class DpiChange : public testing::TestWithParam<const Form*> {
   RECT Suggested(UINT dpi) const {
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
     const RECT designFrame = test::FrameAt(style, 96), frame = test::FrameAt(style, dpi);
-    const int width = Scaled(form().width - (designFrame.right - designFrame.left), dpi) + frame.right - frame.left;
-    const int height = Scaled(form().height - (designFrame.bottom - designFrame.top), dpi) + frame.bottom - frame.top;
+    const int width = Scaled(form().width - (designFrame.right - designFrame.left), dpi) +
+                      frame.right - frame.left;
+    const int height = Scaled(form().height - (designFrame.bottom - designFrame.top), dpi) +
+                       frame.bottom - frame.top;
     return {40, 30, 40 + width, 30 + height};
   }
 
-  LRESULT Send(WPARAM wParam, LPARAM lParam) const { return SendMessageW(window_, WM_DPICHANGED, wParam, lParam); }
+  LRESULT Send(WPARAM wParam, LPARAM lParam) const {
+    return SendMessageW(window_, WM_DPICHANGED, wParam, lParam);
+  }
   LRESULT AskSize(WPARAM dpi, LPARAM size) const {
     return SendMessageW(window_, kGetDpiScaledSize, dpi, size);
   }
@@ -101,7 +105,8 @@ TEST_P(DpiChange, TheWindowTakesTheSuggestedRectangleAndLaysItselfOutForTheNewDp
     EXPECT_EQ(Send(MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested)), 0);
     RECT place{};
     GetWindowRect(window_, &place);
-    EXPECT_TRUE(SameRect(place, suggested)) << Describe(place) << " instead of " << Describe(suggested);
+    EXPECT_TRUE(SameRect(place, suggested))
+        << Describe(place) << " instead of " << Describe(suggested);
 
     for (std::size_t i = 0; i < form().controls.size(); ++i) {
       const ControlRecord& record = form().controls[i];
@@ -117,7 +122,8 @@ TEST_P(DpiChange, TheWindowTakesTheSuggestedRectangleAndLaysItselfOutForTheNewDp
           record.kind == ControlKind::PictureBox) {
         continue;
       }
-      const int height = record.settings.font ? record.settings.font->height : test::DefaultFontHeight();
+      const int height =
+          record.settings.font ? record.settings.font->height : test::DefaultFontHeight();
       EXPECT_NEAR(test::FontOf(control).lfHeight, Scaled(height, dpi), 1);
     }
     // The handlers still see the form's own numbers.
@@ -176,8 +182,9 @@ TEST_P(DpiChange, AskedForItsSizeAtANewDpiTheWindowAnswersItsLayoutsOwn) {
     SCOPED_TRACE(dpi);
     RECT before{};
     GetWindowRect(window_, &before);
-    const SIZE proposed{MulDiv(before.right - before.left, static_cast<int>(dpi), static_cast<int>(current)),
-                        MulDiv(before.bottom - before.top, static_cast<int>(dpi), static_cast<int>(current))};
+    const SIZE proposed{
+        MulDiv(before.right - before.left, static_cast<int>(dpi), static_cast<int>(current)),
+        MulDiv(before.bottom - before.top, static_cast<int>(dpi), static_cast<int>(current))};
     SIZE size = proposed;
     EXPECT_EQ(AskSize(dpi, reinterpret_cast<LPARAM>(&size)), TRUE);
     RECT suggested{before.left, before.top, before.left + size.cx, before.top + size.cy};
@@ -191,7 +198,8 @@ TEST_P(DpiChange, AskedForItsSizeAtANewDpiTheWindowAnswersItsLayoutsOwn) {
     EXPECT_EQ(place.bottom - place.top, layout.bottom - layout.top);
     EXPECT_EQ(place.left, before.left);
     EXPECT_EQ(place.top, before.top);
-    proposalMissed |= proposed.cx != layout.right - layout.left || proposed.cy != layout.bottom - layout.top;
+    proposalMissed |=
+        proposed.cx != layout.right - layout.left || proposed.cy != layout.bottom - layout.top;
   }
   EXPECT_TRUE(proposalMissed) << "the outer size scaled as a whole was the layout's at every DPI: "
                                  "the answer made no difference here";
@@ -201,7 +209,8 @@ TEST_P(DpiChange, AskedForItsSizeAtANewDpiTheWindowAnswersItsLayoutsOwn) {
 // anything else is not answered and nothing is written.
 TEST_P(DpiChange, AQuestionTheSystemWouldNotAskIsNotAnswered) {
   const Layout before = Now();
-  const auto untouched = std::make_unique<SIZE>(SIZE{11, 22});  // on the heap, not in a caller's frame
+  const auto untouched =
+      std::make_unique<SIZE>(SIZE{11, 22});  // on the heap, not in a caller's frame
   SIZE onStack{33, 44};
   struct Case {
     const char* what;
@@ -231,8 +240,11 @@ TEST_P(DpiChange, AQuestionTheSystemWouldNotAskIsNotAnswered) {
   EXPECT_TRUE(Now() == before);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiChange, testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
-                         [](const testing::TestParamInfo<const Form*>& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiChange,
+                         testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
+                         [](const testing::TestParamInfo<const Form*>& info) {
+                           return std::string(info.param->name);
+                         });
 
 }  // namespace
 }  // namespace tamrivo

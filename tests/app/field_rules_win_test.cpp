@@ -55,7 +55,8 @@ TEST_F(FieldRulesTest, TypedValuesOutOfRangeBecomeTheNearestBound) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("control ") + std::to_string(c.edit.index()) + " typed \"" + c.typed + "\"");
+    SCOPED_TRACE(std::string("control ") + std::to_string(c.edit.index()) + " typed \"" + c.typed +
+                 "\"");
     Type(c.edit, c.typed);
     EXPECT_EQ(Text(c.edit), c.kept);
   }
@@ -75,13 +76,13 @@ TEST_F(FieldRulesTest, SpinnersStepTheirFieldWithinItsRange) {
       {CountSpinner, CountEdit, "2.5", 1, "3.5"},   // the fraction is kept
       {CountSpinner, CountEdit, "2", -1, "1"},
       {CountSpinner, CountEdit, "1", -1, "1"},
-      {CountSpinner, CountEdit, "1.5", -1, "1"},    // writes 0.5, which the field's rule lifts
+      {CountSpinner, CountEdit, "1.5", -1, "1"},  // writes 0.5, which the field's rule lifts
       {CountSpinner, CountEdit, "3", 0, "2"},
       {HourSpinner, HourEdit, "11", 1, "12"},
       {HourSpinner, HourEdit, "12", 1, "12"},
       {HourSpinner, HourEdit, "1", -1, "1"},
       {HourSpinner, HourEdit, "5", -1, "4"},
-      {HourSpinner, HourEdit, "7abc", 1, "8"},      // whole-number part, written whole
+      {HourSpinner, HourEdit, "7abc", 1, "8"},  // whole-number part, written whole
       {HourSpinner, HourEdit, "7abc", -7, "6"},
       {MinuteSpinner, MinuteEdit, "58", 1, "59"},
       {MinuteSpinner, MinuteEdit, "59", 1, "59"},
@@ -115,7 +116,8 @@ TEST_F(FieldRulesTest, CountSpinnerDownFromOneAndAHalfEndsAtOne) {
 
 TEST_F(FieldRulesTest, ModeRadiosSwitchWhichFieldsTakeInput) {
   const AnyControl countdownFields[] = {CountEdit, CountSpinner, UnitCombo};
-  const AnyControl atTimeFields[] = {HourEdit, HourSpinner, MinuteEdit, MinuteSpinner, HalfDayCombo};
+  const AnyControl atTimeFields[] = {HourEdit, HourSpinner, MinuteEdit, MinuteSpinner,
+                                     HalfDayCombo};
   auto expectCountdownFields = [&](bool countdownDisabled) {
     for (AnyControl control : countdownFields) {
       EXPECT_EQ(Disabled(control), countdownDisabled) << "control " << control.index();

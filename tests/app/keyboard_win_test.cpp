@@ -37,8 +37,9 @@ class MainWindowKeys : public test::ActiveMainWindowTest {
 };
 
 TEST_F(MainWindowKeys, TabSkipsTheDisabledAtTimeFieldsAndWraps) {
-  const std::vector<int32_t> forward = {RemainingEdit, ActionCombo, CountdownRadio, CountEdit, UnitCombo,
-                                        AtTimeRadio,   FlashCheck,  NowEdit,        AboutButton, StartStopButton};
+  const std::vector<int32_t> forward = {RemainingEdit, ActionCombo,    CountdownRadio, CountEdit,
+                                        UnitCombo,     AtTimeRadio,    FlashCheck,     NowEdit,
+                                        AboutButton,   StartStopButton};
   ExpectTabOrder(StartStopButton, forward, false);
   std::vector<int32_t> backward(forward.rbegin() + 1, forward.rend());
   backward.push_back(StartStopButton);
@@ -51,9 +52,10 @@ TEST_F(MainWindowKeys, TabSkipsTheDisabledAtTimeFieldsAndWraps) {
 TEST_F(MainWindowKeys, TabVisitsTheAtTimeFieldsOnceEnabled) {
   const AnyControl atTimeFields[] = {HourEdit, HalfDayCombo, MinuteEdit};
   for (AnyControl control : atTimeFields) SetControlProperty(MainWindow, control, kDisabled, false);
-  const std::vector<int32_t> forward = {StartStopButton, RemainingEdit, ActionCombo, CountdownRadio, CountEdit,
-                                        UnitCombo,       AtTimeRadio,   HourEdit,    HalfDayCombo,   MinuteEdit,
-                                        FlashCheck,      NowEdit,       AboutButton};
+  const std::vector<int32_t> forward = {StartStopButton, RemainingEdit, ActionCombo, CountdownRadio,
+                                        CountEdit,       UnitCombo,     AtTimeRadio, HourEdit,
+                                        HalfDayCombo,    MinuteEdit,    FlashCheck,  NowEdit,
+                                        AboutButton};
   ExpectTabOrder(AboutButton, forward, false);
 }
 
@@ -105,15 +107,29 @@ constexpr std::array<ControlRecord, 9> kKeyControls{{
 // clang-format on
 static_assert(RowsInPlace(kKeyControls, kKeyFormRows));
 
-constexpr Form kKeyForm{.name = "KeyForm", .title = "按键", .left = 150, .top = 150, .width = 270, .height = 240,
-                        .placement = Placement::Stored, .visible = true, .inTaskbar = true, .escCloses = true,
+constexpr Form kKeyForm{.name = "KeyForm",
+                        .title = "按键",
+                        .left = 150,
+                        .top = 150,
+                        .width = 270,
+                        .height = 240,
+                        .placement = Placement::Stored,
+                        .visible = true,
+                        .inTaskbar = true,
+                        .escCloses = true,
                         .controls = kKeyControls};
 
-std::string Checked(CheckableControl button) { return GetControlProperty(kKeyForm, button, kChecked) ? "1" : "0"; }
+std::string Checked(CheckableControl button) {
+  return GetControlProperty(kKeyForm, button, kChecked) ? "1" : "0";
+}
 void StartClicked() { test::EventLog().push_back("start"); }
 void FlashClicked() { test::EventLog().push_back("flash " + Checked(FlashBox)); }
-void FirstRadioClicked() { test::EventLog().push_back("first " + Checked(FirstRadio) + Checked(SecondRadio)); }
-void SecondRadioClicked() { test::EventLog().push_back("second " + Checked(FirstRadio) + Checked(SecondRadio)); }
+void FirstRadioClicked() {
+  test::EventLog().push_back("first " + Checked(FirstRadio) + Checked(SecondRadio));
+}
+void SecondRadioClicked() {
+  test::EventLog().push_back("second " + Checked(FirstRadio) + Checked(SecondRadio));
+}
 void OffClicked() { test::EventLog().push_back("off"); }
 
 class FormKeys : public testing::Test {
@@ -139,8 +155,8 @@ TEST_F(FormKeys, AltWithAnAccessLetterActsOnItsControl) {
       {'F', {"flash 0"}, StartButton},
       {'B', {"second 01"}, StartButton},  // checked, the other radio button unchecked
       {'A', {"first 10"}, StartButton},
-      {'N', {}, NameEdit},   // a label passes the focus on to the next control after it
-      {'G', {}, InnerEdit},  // a group box to the first control inside it
+      {'N', {}, NameEdit},     // a label passes the focus on to the next control after it
+      {'G', {}, InnerEdit},    // a group box to the first control inside it
       {'D', {}, StartButton},  // a disabled button does not answer
       {'X', {}, StartButton},  // nothing has X
   };
@@ -189,7 +205,10 @@ TEST_F(FormKeys, ClicksChangeTheStateBeforeTheEvent) {
   const struct {
     int32_t control;
     const char* event;
-  } cases[] = {{FlashBox, "flash 1"}, {SecondRadio, "second 01"}, {StartButton, "start"}, {FirstRadio, "first 10"}};
+  } cases[] = {{FlashBox, "flash 1"},
+               {SecondRadio, "second 01"},
+               {StartButton, "start"},
+               {FirstRadio, "first 10"}};
   for (const auto& c : cases) {
     test::EventLog().clear();
     HWND button = test::ControlWindow(kKeyForm, c.control);

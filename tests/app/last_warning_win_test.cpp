@@ -39,7 +39,9 @@ void StartCountdown(const char* seconds) {
   Press();
 }
 
-void Click(WarningWindowControl button) { SendMessageW(ControlWindow(WarningWindow, button), BM_CLICK, 0, 0); }
+void Click(WarningWindowControl button) {
+  SendMessageW(ControlWindow(WarningWindow, button), BM_CLICK, 0, 0);
+}
 
 // What the warning said while the power call was being made.
 std::string g_warningAtTheCall;
@@ -207,7 +209,8 @@ TEST_F(LastWarningTest, ASessionEndAskedOfTheWarningFirstGetsTheProgramsAnswerFr
   EXPECT_EQ(user.answered(), 0);
   EXPECT_TRUE(IsWindowVisible(NativeWindow(MainWindow)));
 
-  EXPECT_EQ(SendMessageW(NativeWindow(MainWindow), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+  EXPECT_EQ(SendMessageW(NativeWindow(MainWindow), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF),
+            FALSE);
   ASSERT_EQ(user.answered(), 1);
   EXPECT_EQ(user.seen()[0].text, L"程序将会缩小到托盘\r\n要退出请在托盘图标处右键选择");
   EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow)));

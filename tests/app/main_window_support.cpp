@@ -40,7 +40,8 @@ BOOL WINAPI RecordExitWindows(UINT flags, DWORD) {
   return TRUE;
 }
 BOOL WINAPI RecordPowerState(BOOL suspend, BOOL force) {
-  g_requests.push_back({.kind = PowerRequest::Kind::SystemPowerState, .suspend = suspend, .force = force});
+  g_requests.push_back(
+      {.kind = PowerRequest::Kind::SystemPowerState, .suspend = suspend, .force = force});
   return TRUE;
 }
 
@@ -73,8 +74,8 @@ std::vector<PowerRequest>& PowerRequests() { return g_requests; }
 
 void SetClock(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
               int32_t second) {
-  g_now = {.year = year, .month = month, .day = day, .hour = hour, .minute = minute,
-           .second = second};
+  g_now = {
+      .year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second};
 }
 
 void MoveScheduleClock(int64_t milliseconds) {
@@ -123,8 +124,7 @@ void MainWindowTest::SetUp() {
 void MainWindowTest::TearDown() {
   if (!IsWindowLoaded(MainWindow)) return;
   RequestDestroy(MainWindow);
-  EXPECT_TRUE(PumpMessagesUntil([] { return !IsWindowLoaded(MainWindow); },
-                                5.0));
+  EXPECT_TRUE(PumpMessagesUntil([] { return !IsWindowLoaded(MainWindow); }, 5.0));
 }
 
 void ActiveMainWindowTest::SetUp() {
@@ -152,13 +152,9 @@ std::string Caption() {
   return std::string(GetControlProperty(MainWindow, StartStopButton, kButtonCaption).view());
 }
 
-int32_t Period(TimerControl timer) {
-  return GetControlProperty(MainWindow, timer, kPeriod);
-}
+int32_t Period(TimerControl timer) { return GetControlProperty(MainWindow, timer, kPeriod); }
 
-bool Disabled(AnyControl control) {
-  return GetControlProperty(MainWindow, control, kDisabled);
-}
+bool Disabled(AnyControl control) { return GetControlProperty(MainWindow, control, kDisabled); }
 
 void Type(EditBoxControl edit, const char* text) {
   SetControlProperty(MainWindow, edit, kText, text);
@@ -180,7 +176,8 @@ void Tick(TimerControl timer) { RaiseEvent(MainWindow, timer.index(), kTick); }
 
 void PassSecond() {
   MoveScheduleClock(1000);
-  const DateTime now = MakeDateTime(g_now.year, g_now.month, g_now.day, g_now.hour, g_now.minute, g_now.second);
+  const DateTime now =
+      MakeDateTime(g_now.year, g_now.month, g_now.day, g_now.hour, g_now.minute, g_now.second);
   const DateTimeFields later = SplitDateTime({now.days + 1.0 / 86400.0});
   SetClock(later.year, later.month, later.day, later.hour, later.minute, later.second);
 }

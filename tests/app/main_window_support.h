@@ -20,8 +20,8 @@ namespace tamrivo::test {
 struct PowerRequest {
   enum class Kind { ExitWindows, SystemPowerState };
   Kind kind;
-  UINT flags = 0;       // ExitWindowsEx
-  BOOL suspend = 0;     // SetSystemPowerState
+  UINT flags = 0;    // ExitWindowsEx
+  BOOL suspend = 0;  // SetSystemPowerState
   BOOL force = 0;
 };
 
@@ -77,15 +77,15 @@ std::string Warning();
 std::string Line(int32_t seconds);
 
 // Reading and driving MainWindow's controls through the window layer.
-std::string Text(EditBoxControl edit);        // GBK
-std::string Caption();                        // of StartStopButton
+std::string Text(EditBoxControl edit);  // GBK
+std::string Caption();                  // of StartStopButton
 int32_t Period(TimerControl timer);
 bool Disabled(AnyControl control);
 void Type(EditBoxControl edit, const char* text);  // a write: the field's rule runs
 void Select(ComboBoxControl combo, int32_t index);
 // Checks the radio, clears the other and raises its clicked event, as a click does.
 void ChooseMode(RadioButtonControl radio);
-void Press();                                 // StartStopButton clicked
+void Press();  // StartStopButton clicked
 // One tick, raised by the test, with the clocks as they stand: a schedule looks and changes
 // nothing unless the clocks have moved.
 void Tick(TimerControl timer);

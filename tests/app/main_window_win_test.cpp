@@ -32,7 +32,7 @@ TEST_F(MainWindowForm, TheWindowIsCentredWithItsOuterSizeAndFixedFrame) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-  EXPECT_EQ(GetMenu(window), nullptr);  // the only top-level menu item is hidden
+  EXPECT_EQ(GetMenu(window), nullptr);              // the only top-level menu item is hidden
   EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);  // a taskbar button of its own
 }
 
@@ -59,26 +59,30 @@ TEST_F(MainWindowForm, EveryControlHasItsPlaceSizeAndInitialState) {
         EXPECT_EQ(test::Bytes(GetNumberedText(MainWindow, control, kText.number)), record.text);
         break;
       case ControlKind::PushButton:
-        EXPECT_EQ(test::Bytes(GetNumberedText(MainWindow, control, kButtonCaption.number)), record.text);
+        EXPECT_EQ(test::Bytes(GetNumberedText(MainWindow, control, kButtonCaption.number)),
+                  record.text);
         break;
       case ControlKind::CheckBox:
       case ControlKind::RadioButton:
         EXPECT_EQ(test::Bytes(GetNumberedText(MainWindow, control, kCaption.number)), record.text);
-        EXPECT_EQ(GetNumberedInt(MainWindow, control, kChecked.number), record.settings.checked ? 1 : 0);
+        EXPECT_EQ(GetNumberedInt(MainWindow, control, kChecked.number),
+                  record.settings.checked ? 1 : 0);
         break;
       case ControlKind::Label:
       case ControlKind::GroupBox:
-        EXPECT_EQ(test::Bytes(GbkFromWide(test::WideText(test::ControlWindow(MainWindow, control)))), record.text);
+        EXPECT_EQ(
+            test::Bytes(GbkFromWide(test::WideText(test::ControlWindow(MainWindow, control)))),
+            record.text);
         break;
       case ControlKind::Timer:
         EXPECT_EQ(GetNumberedInt(MainWindow, control, kPeriod.number), record.settings.period);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   // The form's order is the stacking order: the first control lies on top among its siblings.
-  EXPECT_EQ(GetWindow(test::NativeWindow(MainWindow), GW_CHILD), test::ControlWindow(MainWindow, AdView));
+  EXPECT_EQ(GetWindow(test::NativeWindow(MainWindow), GW_CHILD),
+            test::ControlWindow(MainWindow, AdView));
   EXPECT_EQ(GetWindow(test::ControlWindow(MainWindow, RemainingEdit), GW_HWNDNEXT),
             test::ControlWindow(MainWindow, StartStopButton));
   EXPECT_EQ(GetWindow(test::ControlWindow(MainWindow, ConfigGroup), GW_CHILD),
@@ -87,9 +91,11 @@ TEST_F(MainWindowForm, EveryControlHasItsPlaceSizeAndInitialState) {
 
 TEST_F(MainWindowForm, CombosHoldTheirItemsAndValues) {
   // A list box of the default font, for the default item height.
-  UniqueWindow reference(CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 100,
-                                         test::NativeWindow(MainWindow), nullptr, nullptr, nullptr));
-  SendMessageW(reference.get(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  UniqueWindow reference(CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50,
+                                         100, test::NativeWindow(MainWindow), nullptr, nullptr,
+                                         nullptr));
+  SendMessageW(reference.get(), WM_SETFONT,
+               reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   const LRESULT defaultItemHeight = SendMessageW(reference.get(), CB_GETITEMHEIGHT, 0, 0);
 
   int combos = 0;
@@ -119,7 +125,8 @@ TEST_F(MainWindowForm, CombosHoldTheirItemsAndValues) {
 
 LOGFONTW FontOf(int32_t control) {
   LOGFONTW font{};
-  auto handle = reinterpret_cast<HFONT>(SendMessageW(test::ControlWindow(MainWindow, control), WM_GETFONT, 0, 0));
+  auto handle = reinterpret_cast<HFONT>(
+      SendMessageW(test::ControlWindow(MainWindow, control), WM_GETFONT, 0, 0));
   GetObjectW(handle, sizeof font, &font);
   return font;
 }
@@ -157,7 +164,9 @@ TEST_F(MainWindowForm, FontsColoursBordersAndLimits) {
     SCOPED_TRACE(MainWindow.controls[static_cast<std::size_t>(e.control)].name);
     // What the edit box gets when it asks its parent for its colours.
     const UINT ask = IsWindowEnabled(edit) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-    EXPECT_NE(SendMessageW(GetParent(edit), ask, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(edit)), 0);
+    EXPECT_NE(SendMessageW(GetParent(edit), ask, reinterpret_cast<WPARAM>(dc.get()),
+                           reinterpret_cast<LPARAM>(edit)),
+              0);
     EXPECT_EQ(GetTextColor(dc.get()), e.text);
     EXPECT_EQ(GetBkColor(dc.get()), e.background);
     EXPECT_EQ((GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, e.sunken);
@@ -180,7 +189,8 @@ TEST_F(MainWindowForm, TextsShowInChineseWhateverTheCodePage) {
   EXPECT_EQ(test::WideText(test::ControlWindow(MainWindow, RemainingEdit)), L"定时器已停止");
   EXPECT_EQ(test::WideText(test::ControlWindow(MainWindow, ConfigGroup)), L"配置");
   // Labels draw "&" as written; buttons underline the letter after it.
-  EXPECT_TRUE(GetWindowLongPtrW(test::ControlWindow(MainWindow, ActionLabel), GWL_STYLE) & SS_NOPREFIX);
+  EXPECT_TRUE(GetWindowLongPtrW(test::ControlWindow(MainWindow, ActionLabel), GWL_STYLE) &
+              SS_NOPREFIX);
 }
 
 // The start button's access key follows its caption: pressed on the real window, Alt+E starts
@@ -204,7 +214,8 @@ TEST_F(MainWindowKeysTest, AltEStartsTheScheduleAndAltDStopsIt) {
   press('E');
   EXPECT_TRUE(running()) << "Alt+E stopped the running schedule";
   test::PressKeys({VK_MENU, 'D'});
-  ASSERT_TRUE(test::PumpUntil([&] { return !running(); }, 10000)) << "Alt+D did not stop the schedule";
+  ASSERT_TRUE(test::PumpUntil([&] { return !running(); }, 10000))
+      << "Alt+D did not stop the schedule";
   EXPECT_EQ(test::Caption(), "启动定时器(&E)");
 }
 

@@ -72,8 +72,8 @@ TEST_F(RealTimeTest, TwoSecondCountdownShowsItsSecondsInOrderThenLogsOffOnce) {
   auto next = countdown.begin();
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const auto shown = std::find(next, countdown.end(), lines[i]);
-    EXPECT_NE(shown, countdown.end()) << "line " << i << " \"" << lines[i]
-                                      << "\" is not the next countdown line, or shows again";
+    EXPECT_NE(shown, countdown.end())
+        << "line " << i << " \"" << lines[i] << "\" is not the next countdown line, or shows again";
     if (shown != countdown.end()) next = shown + 1;
   }
   EXPECT_GE(lines.size(), 2u) << "no countdown line was shown";

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "app/fields.h"
-#include "app/scheduler.h"
 #include "app/forms/warning_window.h"
+#include "app/scheduler.h"
 #include "main_window_support.h"
 #include "services/datetime.h"
 #include "ui/engine/window.h"
@@ -59,7 +59,9 @@ void SendToMainWindow(UINT message, WPARAM wParam) {
   SendMessageW(NativeWindow(MainWindow), message, wParam, 0);
 }
 
-void Click(WarningWindowControl button) { SendMessageW(ControlWindow(WarningWindow, button), BM_CLICK, 0, 0); }
+void Click(WarningWindowControl button) {
+  SendMessageW(ControlWindow(WarningWindow, button), BM_CLICK, 0, 0);
+}
 
 // While the warning is up, the line shows its number.
 void ExpectOneNumber() {
@@ -100,25 +102,25 @@ class WarningVeto {
 };
 
 enum class Gap {
-  None,          // the ticks come on time
-  Blocked,       // no tick for the gap's length; the next one comes late (merged)
-  Sleep,         // the computer sleeps for the gap's length; then the resume message
-  LocalTime,     // the local clock is set apart by the gap's length; then the time-change message
-  LocalTimeSilently,      // the same without the message
-  LocalTimeThereAndBack,  // set apart by the gap's length and back, each with its message
-  ResumeOnly,    // half a second after the tick, a resume message without any sleep
+  None,       // the ticks come on time
+  Blocked,    // no tick for the gap's length; the next one comes late (merged)
+  Sleep,      // the computer sleeps for the gap's length; then the resume message
+  LocalTime,  // the local clock is set apart by the gap's length; then the time-change message
+  LocalTimeSilently,           // the same without the message
+  LocalTimeThereAndBack,       // set apart by the gap's length and back, each with its message
+  ResumeOnly,                  // half a second after the tick, a resume message without any sleep
   PostponeThenTimeChange,      // 推迟10分钟, then a time-change message with nothing changed
   PostponeThenCountdownPress,  // 推迟10分钟, then a one-hour countdown started in the other mode
-  PostedTicks,   // another program posts WM_TIMER with every id from 1 to 64, 30 times over
+  PostedTicks,        // another program posts WM_TIMER with every id from 1 to 64, 30 times over
   WarningCannotLoad,  // the warning's window cannot be made for the gap's length of ticks on time
 };
 
 struct GapCase {
   const char* name;
-  bool atTime;           // else a countdown in seconds
-  const char* amount;    // countdown seconds, or the at-time minute past 10 o'clock
+  bool atTime;         // else a countdown in seconds
+  const char* amount;  // countdown seconds, or the at-time minute past 10 o'clock
   Gap gap;
-  int64_t length;        // ms the gap lasts; seconds the local clock is set apart
+  int64_t length;            // ms the gap lasts; seconds the local clock is set apart
   std::string lineAtGap;     // RemainingEdit right after the gap (its message handled)
   const char* warningAtGap;  // the warning's line then; "" while it is not shown
   std::string lineAfter;     // RemainingEdit after the first tick past the gap
@@ -130,30 +132,30 @@ class ScheduleClockTest : public MainWindowTest {};
 TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarning) {
   const GapCase cases[] = {
       // First: the warning's window must not have been made yet in this MainWindow.
-      {"the warning cannot be made until 41 s: the action waits for it, then its 32 s", false,
-       "30", Gap::WarningCannotLoad, 40 * kSecond, Line(31), "", Line(31), 74 * kSecond},
+      {"the warning cannot be made until 41 s: the action waits for it, then its 32 s", false, "30",
+       Gap::WarningCannotLoad, 40 * kSecond, Line(31), "", Line(31), 74 * kSecond},
       {"ticks on time: the line and the warning show one number", false, "30", Gap::None, 0,
        Line(30), "将在 30 秒后关机", Line(29), 32 * kSecond},
-      {"a thread blocked for 10 s", false, "30", Gap::Blocked, 10 * kSecond,
-       Line(30), "将在 30 秒后关机", Line(19), 32 * kSecond},
+      {"a thread blocked for 10 s", false, "30", Gap::Blocked, 10 * kSecond, Line(30),
+       "将在 30 秒后关机", Line(19), 32 * kSecond},
       {"a warned countdown blocked 40 s across its due moment warns afresh for its 32 s", false,
        "30", Gap::Blocked, 40 * kSecond, Line(30), "将在 30 秒后关机", Line(31), 74 * kSecond},
       {"a warned countdown asleep 40 s across its due moment warns afresh for its 32 s", false,
        "30", Gap::Sleep, 40 * kSecond, Line(31), "将在 31 秒后关机", Line(30), 73 * kSecond},
-      {"a sleep of an hour across the due moment", false, "600", Gap::Sleep, kHour,
-       Line(59), "将在 59 秒后关机", Line(58), kHour + 61 * kSecond},
+      {"a sleep of an hour across the due moment", false, "600", Gap::Sleep, kHour, Line(59),
+       "将在 59 秒后关机", Line(58), kHour + 61 * kSecond},
       {"a sleep of an hour that ends before the due moment", false, "4200", Gap::Sleep, kHour,
        Line(600), "", Line(599), 4202 * kSecond},
-      {"the clock set forward past the chosen time", true, "2", Gap::LocalTime, 3600,
-       Line(59), "将在 59 秒后关机", Line(58), 61 * kSecond},
-      {"the clock set back an hour", true, "2", Gap::LocalTime, -3600,
-       Line(3720), "", Line(3719), 3722 * kSecond},
+      {"the clock set forward past the chosen time", true, "2", Gap::LocalTime, 3600, Line(59),
+       "将在 59 秒后关机", Line(58), 61 * kSecond},
+      {"the clock set back an hour", true, "2", Gap::LocalTime, -3600, Line(3720), "", Line(3719),
+       3722 * kSecond},
       {"the clock set back an hour without the message", true, "2", Gap::LocalTimeSilently, -3600,
        Line(120), "", Line(3719), 3722 * kSecond},
-      {"the clock set past the chosen time and back again", true, "2",
-       Gap::LocalTimeThereAndBack, 3600, Line(120), "", Line(119), 122 * kSecond},
-      {"a resume message between ticks", false, "30", Gap::ResumeOnly, 500,
-       Line(30), "将在 30 秒后关机", Line(29), 32 * kSecond},
+      {"the clock set past the chosen time and back again", true, "2", Gap::LocalTimeThereAndBack,
+       3600, Line(120), "", Line(119), 122 * kSecond},
+      {"a resume message between ticks", false, "30", Gap::ResumeOnly, 500, Line(30),
+       "将在 30 秒后关机", Line(29), 32 * kSecond},
       {"a postponed at-time schedule and a time-change message", true, "1",
        Gap::PostponeThenTimeChange, 0, Line(660), "", Line(659), 662 * kSecond},
       {"a postponed at-time schedule and a press in countdown mode", true, "1",
@@ -200,8 +202,7 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
 
     tick();
     switch (c.gap) {
-      case Gap::None:
-        break;
+      case Gap::None: break;
       case Gap::Blocked:
         clocks.Pass(c.length);
         nextTick += c.length;
@@ -216,9 +217,7 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
         clocks.SetLocalTimeApart(static_cast<int32_t>(c.length));
         SendToMainWindow(WM_TIMECHANGE, 0);
         break;
-      case Gap::LocalTimeSilently:
-        clocks.SetLocalTimeApart(static_cast<int32_t>(c.length));
-        break;
+      case Gap::LocalTimeSilently: clocks.SetLocalTimeApart(static_cast<int32_t>(c.length)); break;
       case Gap::LocalTimeThereAndBack:
         clocks.SetLocalTimeApart(static_cast<int32_t>(c.length));
         SendToMainWindow(WM_TIMECHANGE, 0);
@@ -243,7 +242,8 @@ TEST_F(ScheduleClockTest, GapsBetweenTicksNeverMoveTheActionAndNeverSkipTheWarni
         break;
       case Gap::PostedTicks:
         for (int round = 0; round < 30; ++round) {
-          for (WPARAM id = 1; id <= 64; ++id) PostMessageW(NativeWindow(MainWindow), WM_TIMER, id, 0);
+          for (WPARAM id = 1; id <= 64; ++id)
+            PostMessageW(NativeWindow(MainWindow), WM_TIMER, id, 0);
         }
         ASSERT_TRUE(PumpUntilIdle());
         break;

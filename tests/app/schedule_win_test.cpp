@@ -10,12 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "main_window_support.h"
 #include "app/forms/warning_window.h"
-#include "ui_support.h"
 #include "app/scheduler.h"
+#include "main_window_support.h"
 #include "system/execution_state.h"
 #include "ui/engine/window.h"
+#include "ui_support.h"
 
 namespace tamrivo::test {
 namespace {
@@ -77,7 +77,7 @@ TEST_F(ScheduleTest, CountdownTargetIsTheAmountInSecondsOfTheChosenUnit) {
       {"1", 0, 3600},
       {"1.5", 1, 90},  // multiplied before truncation
       {"1.5", 2, 1},
-      {"7", -1, 7},    // no unit counts as seconds
+      {"7", -1, 7},  // no unit counts as seconds
       {"596523", 0, 2147482800},
   };
   for (const Case& c : cases) {
@@ -150,16 +150,16 @@ TEST_F(ScheduleTest, AtTimeTargetIsTheSecondsFromThePressToTheChosenTimeToday) {
       {{2011, 2, 25, 10, 0, 0}, "10", "0", 0, 0},
       {{2011, 2, 25, 10, 0, 1}, "10", "0", 0, 0},  // truncated toward zero: not yet passed
       {{2011, 2, 25, 13, 0, 0}, "1", "30", 1, 1800},
-      {{2011, 2, 25, 1, 0, 0}, "1", "30", -1, 1800},   // no half day counts as morning
-      {{2011, 2, 25, 9, 0, 0}, "12", "0", 0, 10800},   // 12 上午 is noon
-      {{2011, 2, 25, 9, 0, 0}, "12", "0", 1, 54000},   // 12 下午 is midnight: tomorrow's 00:00
-      {{2011, 2, 25, 0, 0, 0}, "12", "30", 1, 1800},   // today's 00:30, still ahead
-      {{2011, 2, 25, 9, 0, 0}, "10", "7.5e1", 0, 7140}, // 75 past the rule: kept at 59
+      {{2011, 2, 25, 1, 0, 0}, "1", "30", -1, 1800},     // no half day counts as morning
+      {{2011, 2, 25, 9, 0, 0}, "12", "0", 0, 10800},     // 12 上午 is noon
+      {{2011, 2, 25, 9, 0, 0}, "12", "0", 1, 54000},     // 12 下午 is midnight: tomorrow's 00:00
+      {{2011, 2, 25, 0, 0, 0}, "12", "30", 1, 1800},     // today's 00:30, still ahead
+      {{2011, 2, 25, 9, 0, 0}, "10", "7.5e1", 0, 7140},  // 75 past the rule: kept at 59
   };
   for (const AtTimeCase& c : cases) {
-    SCOPED_TRACE(std::string(c.hour) + ":" + c.minute + " half " +
-                 std::to_string(c.halfDayIndex) + " at " + std::to_string(c.pressed.hour) +
-                 ":" + std::to_string(c.pressed.minute) + ":" + std::to_string(c.pressed.second));
+    SCOPED_TRACE(std::string(c.hour) + ":" + c.minute + " half " + std::to_string(c.halfDayIndex) +
+                 " at " + std::to_string(c.pressed.hour) + ":" + std::to_string(c.pressed.minute) +
+                 ":" + std::to_string(c.pressed.second));
     ResetScheduleState();
     StartAtTime(c);
     ASSERT_EQ(Period(AtTimeTimer), 1000);
@@ -191,11 +191,11 @@ TEST_F(ScheduleTest, ActionIsTheOneSelectedWhenTheScheduleFallsDue) {
     std::vector<std::string> requests;
   };
   const Case cases[] = {
-      {0, {"ExitWindowsEx 12"}},           // 关机: power off, forced
-      {1, {"ExitWindowsEx 6"}},            // 重启
-      {2, {"ExitWindowsEx 4"}},            // 注销
-      {3, {"SetSystemPowerState 1 1"}},    // 休眠: stand by
-      {4, {"SetSystemPowerState 0 1"}},    // 冬眠: hibernate
+      {0, {"ExitWindowsEx 12"}},         // 关机: power off, forced
+      {1, {"ExitWindowsEx 6"}},          // 重启
+      {2, {"ExitWindowsEx 4"}},          // 注销
+      {3, {"SetSystemPowerState 1 1"}},  // 休眠: stand by
+      {4, {"SetSystemPowerState 0 1"}},  // 冬眠: hibernate
       {-1, {}},
   };
   Type(CountEdit, "1");
@@ -355,9 +355,9 @@ TEST_F(ScheduleTest, ClockTimeAlreadyPassedTodayAimsAtTomorrow) {
   const AtTimeCase cases[] = {
       {{2011, 2, 25, 10, 0, 2}, "10", "0", 0, 86398},
       {{2011, 2, 25, 10, 5, 0}, "10", "0", 0, 86100},
-      {{2011, 2, 28, 23, 30, 0}, "11", "0", 1, 84600},    // tomorrow is 1 March
-      {{2011, 12, 31, 23, 59, 59}, "11", "59", 1, 86341}, // and here 2012-01-01
-      {{2012, 2, 28, 12, 0, 0}, "1", "0", 0, 46800},      // 2012-02-29
+      {{2011, 2, 28, 23, 30, 0}, "11", "0", 1, 84600},     // tomorrow is 1 March
+      {{2011, 12, 31, 23, 59, 59}, "11", "59", 1, 86341},  // and here 2012-01-01
+      {{2012, 2, 28, 12, 0, 0}, "1", "0", 0, 46800},       // 2012-02-29
   };
   for (const AtTimeCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.pressed.month) + "-" + std::to_string(c.pressed.day) + " " +
@@ -425,8 +425,8 @@ TEST(TruncateToInt, DropsTheFractionAndKeepsTheLow32BitsForAnyDouble) {
       {-2147483649.0, 2147483647},
       {4294967297.5, 1},
       {9e9, 410065408},
-      {1e19, -1981284352},                     // beyond 64 bits: 2313682944 as unsigned
-      {9223372036854777856.0, 2048},           // 2^63 + 2^11
+      {1e19, -1981284352},            // beyond 64 bits: 2313682944 as unsigned
+      {9223372036854777856.0, 2048},  // 2^63 + 2^11
       {1e300, 0},
       {-1e300, 0},
       {std::numeric_limits<double>::infinity(), 0},

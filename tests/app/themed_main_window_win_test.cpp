@@ -49,7 +49,8 @@ std::vector<ControlPixels> StartLook() {
   // The check box's 13 pixels are centred in its height (24 at 96 dpi); the radio button's
   // circle, 13 across, in a 16-pixel cell centred in its height (14).
   const int box = at(13), boxTop = (at(24) - box) / 2;
-  const int cell = at(16), circle = at(13), inset = (cell - circle) / 2, cellTop = (at(14) - cell) / 2;
+  const int cell = at(16), circle = at(13), inset = (cell - circle) / 2,
+            cellTop = (at(14) - cell) / 2;
   // clang-format off
   return {
       {StartStopButton, {{"border", line, at(16), RGB(0, 60, 115)}, {"outer ring", 0, at(16), GetSysColor(COLOR_BTNFACE)}}},
@@ -74,8 +75,10 @@ std::vector<ControlPixels> StartLook() {
 std::string LookMismatches(const std::vector<ControlPixels>& look = StartLook()) {
   std::string mismatches;
   for (const ControlPixels& control : look) {
-    const std::string seen = test::PixelMismatches(test::ControlWindow(MainWindow, control.control), control.checks);
-    if (!seen.empty()) mismatches += MainWindow.controls[control.control].name + std::string(": ") + seen;
+    const std::string seen =
+        test::PixelMismatches(test::ControlWindow(MainWindow, control.control), control.checks);
+    if (!seen.empty())
+      mismatches += MainWindow.controls[control.control].name + std::string(": ") + seen;
   }
   return mismatches;
 }
@@ -85,9 +88,10 @@ using ThemedMainWindow = test::ActiveMainWindowTest;
 TEST_F(ThemedMainWindow, EveryKindShowsTheLookFromTheFirstShow) {
   // Taken over before the window was shown: the created event comes first.
   for (MainWindowControl control : std::initializer_list<MainWindowControl>{
-           StartStopButton, AboutButton, FlashCheck, CountdownRadio, AtTimeRadio, ConfigGroup, RemainingGroup,
-           CountEdit, NowEdit, ActionCombo, CountSpinner}) {
-    EXPECT_NE(FindThemedControl(test::ControlWindow(MainWindow, control)), nullptr) << MainWindow.controls[control].name;
+           StartStopButton, AboutButton, FlashCheck, CountdownRadio, AtTimeRadio, ConfigGroup,
+           RemainingGroup, CountEdit, NowEdit, ActionCombo, CountSpinner}) {
+    EXPECT_NE(FindThemedControl(test::ControlWindow(MainWindow, control)), nullptr)
+        << MainWindow.controls[control].name;
   }
   EXPECT_EQ(LookMismatches(), "");
 }
@@ -96,9 +100,12 @@ TEST_F(ThemedMainWindow, EveryKindShowsTheLookFromTheFirstShow) {
 // run out of them long before the end of this run, and then draw nothing more.
 TEST_F(ThemedMainWindow, ManyHoverAndPaintCyclesKeepTheLook) {
   const std::vector<HWND> targets = {
-      test::ControlWindow(MainWindow, StartStopButton), test::ControlWindow(MainWindow, AboutButton),
-      test::ControlWindow(MainWindow, FlashCheck),      test::ControlWindow(MainWindow, CountdownRadio),
-      test::ControlWindow(MainWindow, CountEdit),       test::ControlWindow(MainWindow, ActionCombo),
+      test::ControlWindow(MainWindow, StartStopButton),
+      test::ControlWindow(MainWindow, AboutButton),
+      test::ControlWindow(MainWindow, FlashCheck),
+      test::ControlWindow(MainWindow, CountdownRadio),
+      test::ControlWindow(MainWindow, CountEdit),
+      test::ControlWindow(MainWindow, ActionCombo),
       test::ControlWindow(MainWindow, CountSpinner),
   };
   HWND window = test::NativeWindow(MainWindow);
@@ -109,7 +116,8 @@ TEST_F(ThemedMainWindow, ManyHoverAndPaintCyclesKeepTheLook) {
     SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3 + i % 2 * 12));
     SendMessageW(target, WM_MOUSELEAVE, 0, 0);
     if (i % 500 == 0) {
-      RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RedrawWindow(window, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     if (i % 100 == 0) test::PumpFor(0);
   }
@@ -151,7 +159,9 @@ std::vector<PixelCheck> RadioPixels(MainWindowControl radio, bool checked) {
   RECT client{};
   GetClientRect(test::ControlWindow(MainWindow, radio), &client);
   const int middle = (client.bottom - 16) / 2 + 7;
-  if (!checked) return {{"outline", 1, middle, RGB(33, 85, 132)}, {"no dot", 8, middle, RGB(247, 243, 239), 16}};
+  if (!checked)
+    return {{"outline", 1, middle, RGB(33, 85, 132)},
+            {"no dot", 8, middle, RGB(247, 243, 239), 16}};
   return {{"outline", 1, middle, RGB(33, 85, 132)},
           {"ring of the dot", 4, middle, RGB(156, 203, 148)},
           {"dot", 8, middle, RGB(41, 170, 33), 24}};
@@ -160,11 +170,14 @@ std::vector<PixelCheck> RadioPixels(MainWindowControl radio, bool checked) {
 // The fields of both modes and the two radio buttons, as each mode shows them.
 std::vector<ControlPixels> ModeLook(bool countdown) {
   const COLORREF field = RGB(123, 158, 189), window = GetSysColor(COLOR_WINDOW);
-  const std::vector<PixelCheck> enabledField = {{"outer frame", 0, 10, field}, {"inner frame", 1, 10, window}};
-  const std::vector<PixelCheck> disabledField = {{"disabled frame", 0, 10, FaceLess(32)},
-                                                 {"inner frame", 1, 10, GetSysColor(COLOR_BTNFACE)}};
-  const std::vector<PixelCheck> enabledSpinner = {{"upper arrow face", 2, 2, RGB(231, 235, 255), 3}};
-  const std::vector<PixelCheck> disabledSpinner = {{"disabled arrow face", 2, 2, RGB(244, 243, 238), 3}};
+  const std::vector<PixelCheck> enabledField = {{"outer frame", 0, 10, field},
+                                                {"inner frame", 1, 10, window}};
+  const std::vector<PixelCheck> disabledField = {
+      {"disabled frame", 0, 10, FaceLess(32)}, {"inner frame", 1, 10, GetSysColor(COLOR_BTNFACE)}};
+  const std::vector<PixelCheck> enabledSpinner = {
+      {"upper arrow face", 2, 2, RGB(231, 235, 255), 3}};
+  const std::vector<PixelCheck> disabledSpinner = {
+      {"disabled arrow face", 2, 2, RGB(244, 243, 238), 3}};
   const auto& countdownField = countdown ? enabledField : disabledField;
   const auto& atTimeField = countdown ? disabledField : enabledField;
   return {
@@ -187,11 +200,13 @@ TEST_F(ThemedMainWindow, AModeSwitchShowsTheFieldsItEnablesAndDisablesAndMovesTh
   ASSERT_EQ(LookMismatchesWithPointerAway(ModeLook(true)), "") << "before the switch";
 
   Click(AtTimeRadio);
-  ASSERT_TRUE(GetControlProperty(MainWindow, AtTimeRadio, kChecked)) << "the click did not reach the radio button";
+  ASSERT_TRUE(GetControlProperty(MainWindow, AtTimeRadio, kChecked))
+      << "the click did not reach the radio button";
   EXPECT_EQ(LookMismatchesWithPointerAway(ModeLook(false)), "") << "at-time mode";
 
   Click(CountdownRadio);
-  ASSERT_TRUE(GetControlProperty(MainWindow, CountdownRadio, kChecked)) << "the click did not reach the radio button";
+  ASSERT_TRUE(GetControlProperty(MainWindow, CountdownRadio, kChecked))
+      << "the click did not reach the radio button";
   EXPECT_EQ(LookMismatchesWithPointerAway(ModeLook(true)), "") << "back in countdown mode";
 }
 
@@ -200,21 +215,26 @@ std::vector<PixelCheck> ButtonBand(MainWindowControl button, bool focused) {
   RECT client{};
   GetClientRect(test::ControlWindow(MainWindow, button), &client);
   const int middle = client.right / 2;
-  if (focused) return {{"focused band, top", middle, 2, RGB(206, 231, 255)}, {"focused band, bottom", middle, -3, RGB(105, 130, 238)}};
-  return {{"band, top", middle, 2, RGB(255, 255, 255)}, {"band, bottom", middle, -3, RGB(226, 223, 214)}};
+  if (focused)
+    return {{"focused band, top", middle, 2, RGB(206, 231, 255)},
+            {"focused band, bottom", middle, -3, RGB(105, 130, 238)}};
+  return {{"band, top", middle, 2, RGB(255, 255, 255)},
+          {"band, bottom", middle, -3, RGB(226, 223, 214)}};
 }
 
 TEST_F(ThemedMainWindow, TheFocusBandMovesWithTab) {
   MovePointerAway();
   SetFocus(test::ControlWindow(MainWindow, NowEdit));
   ASSERT_TRUE(test::PumpUntilIdle());
-  EXPECT_EQ(LookMismatches({{AboutButton, ButtonBand(AboutButton, false)}, {StartStopButton, ButtonBand(StartStopButton, false)}}),
+  EXPECT_EQ(LookMismatches({{AboutButton, ButtonBand(AboutButton, false)},
+                            {StartStopButton, ButtonBand(StartStopButton, false)}}),
             "");
   // NowEdit, AboutButton, StartStopButton, then RemainingEdit: the first control again.
   const struct {
     MainWindowControl focus;
     bool aboutFocused, startFocused;
-  } steps[] = {{AboutButton, true, false}, {StartStopButton, false, true}, {RemainingEdit, false, false}};
+  } steps[] = {
+      {AboutButton, true, false}, {StartStopButton, false, true}, {RemainingEdit, false, false}};
   for (const auto& step : steps) {
     test::PressKeys({VK_TAB});
     ASSERT_EQ(test::FocusedControl(MainWindow), step.focus);
@@ -235,7 +255,9 @@ struct Picture {
 };
 
 // Clearly darker than the light faces that captions lie on: black text, smoothed.
-bool IsInk(COLORREF colour) { return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 500; }
+bool IsInk(COLORREF colour) {
+  return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 500;
+}
 
 // The box round the ink inside `area`, right and bottom included; empty (right < left) when
 // there is none.
@@ -260,17 +282,20 @@ Picture OnScreen(MainWindowControl control) {
 }
 
 HFONT FontOf(MainWindowControl control) {
-  return reinterpret_cast<HFONT>(SendMessageW(test::ControlWindow(MainWindow, control), WM_GETFONT, 0, 0));
+  return reinterpret_cast<HFONT>(
+      SendMessageW(test::ControlWindow(MainWindow, control), WM_GETFONT, 0, 0));
 }
 
-std::wstring CaptionOf(MainWindowControl control) { return test::WideText(test::ControlWindow(MainWindow, control)); }
+std::wstring CaptionOf(MainWindowControl control) {
+  return test::WideText(test::ControlWindow(MainWindow, control));
+}
 
 // The caption of the control as DrawText puts it with its top-left corner at `origin`, in
 // black, on the background the screen shows: each row in the colour of the column `clear`,
 // which the caption does not reach. "&" underlines the next character unless the format says
 // otherwise.
-Picture Reference(MainWindowControl control, const Picture& seen, int clear, POINT origin, const std::wstring& text,
-                  UINT format = 0) {
+Picture Reference(MainWindowControl control, const Picture& seen, int clear, POINT origin,
+                  const std::wstring& text, UINT format = 0) {
   Picture picture{seen.width, seen.height, std::vector<COLORREF>(seen.pixels.size())};
   UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
   BITMAPINFO info{};
@@ -315,7 +340,8 @@ SIZE CaptionSize(HFONT font, std::wstring caption) {
 // pixels in from each edge.
 RECT PushButtonFace(const Picture& button) { return {4, 4, button.width - 4, button.height - 4}; }
 POINT CentredCaption(const RECT& face, SIZE caption) {
-  return {face.left + (face.right - face.left - caption.cx) / 2, face.top + (face.bottom - face.top - caption.cy) / 2};
+  return {face.left + (face.right - face.left - caption.cx) / 2,
+          face.top + (face.bottom - face.top - caption.cy) / 2};
 }
 
 std::string Describe(const RECT& box) {
@@ -331,7 +357,8 @@ void ExpectCaptionAt(MainWindowControl control, RECT area, int clear, POINT orig
   const RECT expected = InkBox(Reference(control, seen, clear, origin, CaptionOf(control)), area);
   ASSERT_GE(expected.right, expected.left) << "no ink in the reference";
   const RECT seenInk = InkBox(seen, area);
-  EXPECT_TRUE(EqualRect(&seenInk, &expected)) << "seen " << Describe(seenInk) << ", expected " << Describe(expected);
+  EXPECT_TRUE(EqualRect(&seenInk, &expected))
+      << "seen " << Describe(seenInk) << ", expected " << Describe(expected);
 }
 
 // The reference has no "&": a caption that showed its mark would be wider.
@@ -340,7 +367,8 @@ TEST_F(ThemedMainWindow, PushButtonCaptionsAreCentred) {
   for (MainWindowControl button : {StartStopButton, AboutButton}) {
     SCOPED_TRACE(MainWindow.controls[button].name);
     const RECT face = PushButtonFace(OnScreen(button));
-    ExpectCaptionAt(button, face, face.left, CentredCaption(face, CaptionSize(FontOf(button), CaptionOf(button))));
+    ExpectCaptionAt(button, face, face.left,
+                    CentredCaption(face, CaptionSize(FontOf(button), CaptionOf(button))));
   }
 }
 
@@ -349,13 +377,15 @@ TEST_F(ThemedMainWindow, PushButtonCaptionsAreCentred) {
 TEST_F(ThemedMainWindow, CheckAndRadioCaptionsStartEighteenPixelsFromTheBox) {
   MovePointerAway();
   SetFocus(test::ControlWindow(MainWindow, CountEdit));  // no focus rectangle round a caption
-  for (MainWindowControl control : std::initializer_list<MainWindowControl>{FlashCheck, CountdownRadio, AtTimeRadio}) {
+  for (MainWindowControl control :
+       std::initializer_list<MainWindowControl>{FlashCheck, CountdownRadio, AtTimeRadio}) {
     SCOPED_TRACE(MainWindow.controls[control].name);
     RECT client{};
     GetClientRect(test::ControlWindow(MainWindow, control), &client);
     const SIZE caption = CaptionSize(FontOf(control), CaptionOf(control));
     ASSERT_LE(caption.cx, client.right - 18) << "the caption takes more than one line";
-    ExpectCaptionAt(control, {16, 0, client.right, client.bottom}, 16, {18, (client.bottom - caption.cy) / 2});
+    ExpectCaptionAt(control, {16, 0, client.right, client.bottom}, 16,
+                    {18, (client.bottom - caption.cy) / 2});
   }
 }
 

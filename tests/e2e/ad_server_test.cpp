@@ -45,7 +45,8 @@ TEST_F(AdServerTest, StartUpAsksForItsPageOnceAndEveryAboutOpeningForAboutsPage)
   about = WaitForAbout();
   ASSERT_TRUE(about) << "no AboutWindow the second time from AboutButton";
   ASSERT_TRUE(Requested(kAboutPage, 3));
-  EXPECT_EQ(adServer_.RequestLog(), (std::vector<std::string>{kMainPage, kAboutPage, kAboutPage, kAboutPage}));
+  EXPECT_EQ(adServer_.RequestLog(),
+            (std::vector<std::string>{kMainPage, kAboutPage, kAboutPage, kAboutPage}));
   CloseAbout(about);
 }
 
@@ -75,7 +76,8 @@ TEST(ShippedBuildTest, TheProxyItsTestsListenAsReceivesTheBrowsersRequests) {
   ChildProcess app;
   ASSERT_TRUE(app.Start(ProgramOf(Build::WithAdServer), L"", {ProxySetting(proxy.port())}));
   const std::string asked = "http://127.0.0.1:" + std::to_string(kAdServerPort) + kMainPage;
-  EXPECT_TRUE(WaitUntil([&] { return proxy.Requests(asked) == 1; }, 20000)) << proxy.TotalRequests() << " requests";
+  EXPECT_TRUE(WaitUntil([&] { return proxy.Requests(asked) == 1; }, 20000))
+      << proxy.TotalRequests() << " requests";
 }
 
 }  // namespace

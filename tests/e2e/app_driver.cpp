@@ -62,8 +62,8 @@ void SendInputs(std::initializer_list<INPUT> inputs) {
 std::wstring TextOf(HWND window) {
   wchar_t text[512] = {};
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                           2000, &copied)) {
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 2000, &copied)) {
     return {};
   }
   return text;
@@ -84,7 +84,8 @@ bool ChildProcess::Start(const std::wstring& program, const std::wstring& argume
   std::wstring block;
   if (!environment.empty()) {
     if (wchar_t* own = GetEnvironmentStringsW()) {
-      for (const wchar_t* entry = own; *entry; entry += wcslen(entry) + 1) block.append(entry).push_back(L'\0');
+      for (const wchar_t* entry = own; *entry; entry += wcslen(entry) + 1)
+        block.append(entry).push_back(L'\0');
       FreeEnvironmentStringsW(own);
     }
     for (const std::wstring& entry : environment) block.append(entry).push_back(L'\0');
@@ -139,22 +140,28 @@ std::vector<HWND> VisibleWindowsOf(DWORD process) {
     DWORD process;
     std::vector<HWND> found;
   } search{process};
-  EnumWindows([](HWND window, LPARAM parameter) {
-    auto* s = reinterpret_cast<Search*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&search));
+  EnumWindows(
+      [](HWND window, LPARAM parameter) {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 int TaskbarButtonCount() {
   int count = 0;
-  EnumChildWindows(FindWindowW(L"Shell_TrayWnd", nullptr), [](HWND child, LPARAM parameter) {
-    if (IsClass(child, L"Button") && IsWindowVisible(child)) ++*reinterpret_cast<int*>(parameter);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&count));
+  EnumChildWindows(
+      FindWindowW(L"Shell_TrayWnd", nullptr),
+      [](HWND child, LPARAM parameter) {
+        if (IsClass(child, L"Button") && IsWindowVisible(child))
+          ++*reinterpret_cast<int*>(parameter);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
@@ -215,31 +222,40 @@ int TrayIconCount() {
 bool WaitForPostedMessages(HWND edit, DWORD timeout) {
   auto selection = [edit] {
     DWORD_PTR packed = 0;
-    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_NORMAL, 2000, &packed)) return ~DWORD_PTR{0};
+    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_NORMAL, 2000, &packed))
+      return ~DWORD_PTR{0};
     return packed;
   };
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(edit, EM_SETSEL, 0, 0, SMTO_NORMAL, timeout, &ignored);
   if (selection() != 0) return false;
   PostMessageW(edit, EM_SETSEL, 0, -1);  // all of it: no longer empty
-  return WaitUntil([&] { const DWORD_PTR now = selection(); return now != 0 && now != ~DWORD_PTR{0}; },
-                   timeout);
+  return WaitUntil(
+      [&] {
+        const DWORD_PTR now = selection();
+        return now != 0 && now != ~DWORD_PTR{0};
+      },
+      timeout);
 }
 
 bool WaitForPaint(HWND window, DWORD timeout) {
   if (!IsWindowVisible(window)) return false;
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
-  return WaitUntil([&] { return !GetUpdateRect(window, nullptr, FALSE); }, timeout) && IsWindow(window);
+  return WaitUntil([&] { return !GetUpdateRect(window, nullptr, FALSE); }, timeout) &&
+         IsWindow(window);
 }
 
 bool WaitForShell(DWORD timeout) {
   HWND start = nullptr;
-  EnumChildWindows(FindWindowW(L"Shell_TrayWnd", nullptr), [](HWND child, LPARAM found) {
-    // The start button is the taskbar's button of no window: its identifier is 0.
-    if (!IsClass(child, L"Button") || GetWindowLongPtrW(child, GWLP_ID) != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = child;
-    return FALSE;
-  }, reinterpret_cast<LPARAM>(&start));
+  EnumChildWindows(
+      FindWindowW(L"Shell_TrayWnd", nullptr),
+      [](HWND child, LPARAM found) {
+        // The start button is the taskbar's button of no window: its identifier is 0.
+        if (!IsClass(child, L"Button") || GetWindowLongPtrW(child, GWLP_ID) != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&start));
   if (!start) return false;
   auto pushed = [start] {
     DWORD_PTR state = 0;
@@ -261,7 +277,8 @@ HWND FindPopUpMenu(DWORD process) { return FindProcessWindow(process, L"#32768",
 
 bool InMenuLoop(HWND window) {
   GUITHREADINFO info = {sizeof(info)};
-  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+         (info.flags & GUI_INMENUMODE);
 }
 
 void MoveMouseTo(POINT point) {
@@ -291,7 +308,9 @@ INPUT KeyInput(WORD virtualKey, bool up) {
   return input;
 }
 
-void PressKey(WORD virtualKey) { SendInputs({KeyInput(virtualKey, false), KeyInput(virtualKey, true)}); }
+void PressKey(WORD virtualKey) {
+  SendInputs({KeyInput(virtualKey, false), KeyInput(virtualKey, true)});
+}
 
 void PressAltWith(WORD virtualKey) {
   SendInputs({KeyInput(VK_MENU, false), KeyInput(virtualKey, false), KeyInput(virtualKey, true),
@@ -348,8 +367,10 @@ SIZE ScaledOuterSize(HWND window, int width, int height) {
   adjustForDpi(&designFrame, style, FALSE, exStyle, 96);
   adjustForDpi(&frame, style, FALSE, exStyle, dpi);
   const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-  return {MulDiv(width - (designFrame.right - designFrame.left), static_cast<int>(dpi), 96) + frameWidth,
-          MulDiv(height - (designFrame.bottom - designFrame.top), static_cast<int>(dpi), 96) + frameHeight};
+  return {MulDiv(width - (designFrame.right - designFrame.left), static_cast<int>(dpi), 96) +
+              frameWidth,
+          MulDiv(height - (designFrame.bottom - designFrame.top), static_cast<int>(dpi), 96) +
+              frameHeight};
 }
 
 }  // namespace tamrivo::e2e

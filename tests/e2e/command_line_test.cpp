@@ -48,10 +48,13 @@ TEST_F(CommandLineTest, LaterStartsHandTheirCommandToTheRunningTamrivoWithOneTra
   EXPECT_EQ(TextOf(Control(HalfDayCombo)), L"下午");
   EXPECT_EQ(SendMessageW(Control(AtTimeRadio), BM_GETCHECK, 0, 0), BST_CHECKED);
   int shown = -1;
-  EXPECT_TRUE(WaitUntil([&] {
-    shown = RemainingSeconds(TextOf(Control(RemainingEdit)));
-    return std::abs(shown - SecondsToHalfPastMidnight()) <= 2;
-  }, 10000)) << shown << " shown, " << SecondsToHalfPastMidnight() << " to 00:30";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        shown = RemainingSeconds(TextOf(Control(RemainingEdit)));
+        return std::abs(shown - SecondsToHalfPastMidnight()) <= 2;
+      },
+      10000))
+      << shown << " shown, " << SecondsToHalfPastMidnight() << " to 00:30";
 
   EXPECT_EQ(StartAgain(L"cancel"), std::optional<DWORD>(0));
   EXPECT_EQ(TextOf(Control(StartStopButton)), L"启动定时器(&E)");
@@ -101,7 +104,8 @@ TEST_F(CommandLineTest, MalformedCommandsFromAnotherProgramChangeNothing) {
   auto send = [&](ULONG_PTR marker, const Wire& wire, DWORD size) {
     COPYDATASTRUCT copy{.dwData = marker, .cbData = size, .lpData = const_cast<Wire*>(&wire)};
     DWORD_PTR answer = 99;
-    SendMessageTimeoutW(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 5000, &answer);
+    SendMessageTimeoutW(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 5000,
+                        &answer);
     return answer;
   };
   Wire zero;
@@ -132,8 +136,10 @@ TEST(CommandLineFirstStart, CancelWithoutTamrivoEndsWithOneAndAFirstCommandStart
   ChildProcess first;
   ASSERT_TRUE(first.Start(ProgramOf(Build::Shipped), L"hibernate in 2h"));
   HWND window = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (window = FindProcessWindow(first.id(), nullptr, kTitle)) != nullptr; }, 20000));
-  EXPECT_TRUE(WaitUntil([&] { return TextOf(FindControl(window, StartStopButton)) == L"停止定时器(&D)"; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (window = FindProcessWindow(first.id(), nullptr, kTitle)) != nullptr; }, 20000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return TextOf(FindControl(window, StartStopButton)) == L"停止定时器(&D)"; }));
   EXPECT_EQ(TextOf(FindControl(window, CountEdit)), L"2");
   EXPECT_EQ(TextOf(FindControl(window, UnitCombo)), L"小时后");
   EXPECT_EQ(TextOf(FindControl(window, ActionCombo)), L"冬眠");

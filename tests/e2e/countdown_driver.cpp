@@ -32,13 +32,17 @@ HWND MainWindowOfTheProgram() {
   HWND window = nullptr;
   // The window exists before its controls do; it is shown once they all exist. The program
   // starts in a fresh copy of the prefix, whose first start can take long on a busy machine.
-  WaitUntil([&] { return (window = FindWindowW(nullptr, L"Tamrivo v2.0")) && IsWindowVisible(window); }, 120000);
+  WaitUntil(
+      [&] { return (window = FindWindowW(nullptr, L"Tamrivo v2.0")) && IsWindowVisible(window); },
+      120000);
   return window;
 }
 
 HWND ShownWarning(DWORD timeout) {
   HWND warning = nullptr;
-  WaitUntil([&] { return (warning = FindWindowW(nullptr, L"Tamrivo 提醒")) && IsWindowVisible(warning); }, timeout);
+  WaitUntil(
+      [&] { return (warning = FindWindowW(nullptr, L"Tamrivo 提醒")) && IsWindowVisible(warning); },
+      timeout);
   return warning;
 }
 
@@ -62,14 +66,17 @@ int Start(int seconds) {
   PickItem(FindControl(window, ActionCombo), 2);  // 注销
   PickItem(FindControl(window, UnitCombo), 2);    // 秒后
   const std::wstring amount = std::to_wstring(seconds);
-  SendMessageW(FindControl(window, CountEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(amount.c_str()));
+  SendMessageW(FindControl(window, CountEdit), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(amount.c_str()));
   HWND start = FindControl(window, StartStopButton);
-  if (TextOf(FindControl(window, ActionCombo)) != L"注销" || TextOf(FindControl(window, UnitCombo)) != L"秒后" ||
+  if (TextOf(FindControl(window, ActionCombo)) != L"注销" ||
+      TextOf(FindControl(window, UnitCombo)) != L"秒后" ||
       TextOf(FindControl(window, CountEdit)) != amount) {
     return Fail("the fields did not take the choices");
   }
   SetForegroundWindow(window);
-  if (!WaitUntil([&] { return GetForegroundWindow() == window; })) return Fail("the window could not be activated");
+  if (!WaitUntil([&] { return GetForegroundWindow() == window; }))
+    return Fail("the window could not be activated");
   const double pressed = UnixSeconds();
   SendMessageW(start, BM_CLICK, 0, 0);
   if (TextOf(start) != L"停止定时器(&D)") return Fail("the countdown did not start");
@@ -90,17 +97,20 @@ int Check(double pressed, int seconds) {
   double since = 0;
   // A tick on time at t seconds after the press shows seconds + 1 - floor(t); counting ticks
   // instead would lag behind by the stop's length.
-  const bool byTheClock = WaitUntil([&] {
-    line = TextOf(remaining);
-    HWND warning = ShownWarning(0);
-    warningLine = warning ? TextOf(FindControl(warning, WarningLine)) : L"";
-    since = UnixSeconds() - pressed;
-    const int shown = RemainingSeconds(line);
-    const int warned = WarningSeconds(warningLine);
-    const int expected = seconds + 1 - static_cast<int>(std::floor(since));
-    return std::abs(shown - expected) <= 1 && warned == shown;
-  }, 5000);
-  std::printf("%.1f s after the press: %s / %s\n", since, Utf8(line).c_str(), Utf8(warningLine).c_str());
+  const bool byTheClock = WaitUntil(
+      [&] {
+        line = TextOf(remaining);
+        HWND warning = ShownWarning(0);
+        warningLine = warning ? TextOf(FindControl(warning, WarningLine)) : L"";
+        since = UnixSeconds() - pressed;
+        const int shown = RemainingSeconds(line);
+        const int warned = WarningSeconds(warningLine);
+        const int expected = seconds + 1 - static_cast<int>(std::floor(since));
+        return std::abs(shown - expected) <= 1 && warned == shown;
+      },
+      5000);
+  std::printf("%.1f s after the press: %s / %s\n", since, Utf8(line).c_str(),
+              Utf8(warningLine).c_str());
   return byTheClock ? 0 : Fail("the line or the warning does not show the time left by the clock");
 }
 
@@ -110,13 +120,15 @@ int CheckWait(int wait) {
   HWND remaining = FindControl(window, RemainingEdit);
   std::wstring line, warningLine;
   // The last second shows 0, so a fresh wait of WAIT seconds shows WAIT - 1 at first.
-  const bool waiting = WaitUntil([&] {
-    line = TextOf(remaining);
-    HWND warning = ShownWarning(0);
-    warningLine = warning ? TextOf(FindControl(warning, WarningLine)) : L"";
-    const int shown = RemainingSeconds(line);
-    return warning && WarningSeconds(warningLine) == shown && std::abs(shown - (wait - 1)) <= 1;
-  }, 5000);
+  const bool waiting = WaitUntil(
+      [&] {
+        line = TextOf(remaining);
+        HWND warning = ShownWarning(0);
+        warningLine = warning ? TextOf(FindControl(warning, WarningLine)) : L"";
+        const int shown = RemainingSeconds(line);
+        return warning && WarningSeconds(warningLine) == shown && std::abs(shown - (wait - 1)) <= 1;
+      },
+      5000);
   std::printf("after the stop: %s / %s\n", Utf8(line).c_str(), Utf8(warningLine).c_str());
   return waiting ? 0 : Fail("the warning is not up again with the line, showing its fresh wait");
 }
@@ -125,7 +137,8 @@ int CheckWait(int wait) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "start") == 0) return Start(std::atoi(argv[2]));
-  if (argc == 4 && std::strcmp(argv[1], "check") == 0) return Check(std::atof(argv[2]), std::atoi(argv[3]));
+  if (argc == 4 && std::strcmp(argv[1], "check") == 0)
+    return Check(std::atof(argv[2]), std::atoi(argv[3]));
   if (argc == 3 && std::strcmp(argv[1], "check-wait") == 0) return CheckWait(std::atoi(argv[2]));
   return Fail("usage: countdown_driver start SECONDS | check PRESSED SECONDS | check-wait WAIT");
 }

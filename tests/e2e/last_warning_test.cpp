@@ -21,7 +21,9 @@ class LastWarningTest : public ProgramTest {
   }
   HWND WaitForWarning() {
     HWND warning = nullptr;
-    WaitUntil([&] { return (warning = FindProcessWindow(app_.id(), nullptr, kWarningTitle)) != nullptr; }, 10000);
+    WaitUntil(
+        [&] { return (warning = FindProcessWindow(app_.id(), nullptr, kWarningTitle)) != nullptr; },
+        10000);
     return warning;
   }
   bool WarningGone() {
@@ -29,7 +31,8 @@ class LastWarningTest : public ProgramTest {
   }
 };
 
-TEST_F(LastWarningTest, ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButtonsPostponeAndCancel) {
+TEST_F(LastWarningTest,
+       ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButtonsPostponeAndCancel) {
   SetForegroundWindow(window_);
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
   const ULONGLONG pressed = GetTickCount64();
@@ -43,7 +46,8 @@ TEST_F(LastWarningTest, ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButton
   // name an earlier look's number, never fewer seconds than are really left, however long the
   // warning took to come up.
   EXPECT_LE(WarningSeconds(line), 52) << line;
-  EXPECT_GE(WarningSeconds(line), 52 - sincePress - 1) << line << ", " << sincePress << " s after the press";
+  EXPECT_GE(WarningSeconds(line), 52 - sincePress - 1)
+      << line << ", " << sincePress << " s after the press";
   EXPECT_TRUE(GetWindowLongPtrW(warning, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(GetWindowLongPtrW(warning, GWL_STYLE) & WS_SYSMENU) << "a close box";
   // Painted once more: the program has handled everything its showing set going, input and
@@ -62,7 +66,8 @@ TEST_F(LastWarningTest, ComesUpOnTopWithoutTheActivationIgnoresAltF4AndItsButton
   // The line shows the postponed moment from the next tick of the one-second timer on, and no
   // message tells the driver that the tick has come: so it waits for the line itself, for as
   // long as twenty ticks, which only a program that stopped ticking lets pass.
-  EXPECT_TRUE(WaitUntil([&] { return RemainingSeconds(TextOf(Control(RemainingEdit))) > 600; }, 20000))
+  EXPECT_TRUE(
+      WaitUntil([&] { return RemainingSeconds(TextOf(Control(RemainingEdit))) > 600; }, 20000))
       << TextOf(Control(RemainingEdit));
   EXPECT_EQ(TextOf(Control(StartStopButton)), L"停止定时器(&D)");
 
@@ -85,7 +90,8 @@ TEST_F(LastWarningTest, ShowsWhileMainWindowIsHiddenInTheTrayAndExitStillEndsThe
   ASSERT_TRUE(WaitForWarning()) << "no warning";
   CloseWithCloseBox();
   ExpectClosedToTray();
-  EXPECT_TRUE(FindProcessWindow(app_.id(), nullptr, kWarningTitle)) << "the warning went with MainWindow";
+  EXPECT_TRUE(FindProcessWindow(app_.id(), nullptr, kWarningTitle))
+      << "the warning went with MainWindow";
   EXPECT_FALSE(IsWindowVisible(window_));
   ChooseFromTrayMenu('X');
   std::optional<DWORD> code = app_.WaitForExit(5000);

@@ -5,7 +5,8 @@
 namespace tamrivo::e2e {
 
 std::wstring ProgramOf(Build build) {
-  return DriverDirectory() + (build == Build::Shipped ? L"\\tamrivo.exe" : L"\\with-ad-server\\tamrivo.exe");
+  return DriverDirectory() +
+         (build == Build::Shipped ? L"\\tamrivo.exe" : L"\\with-ad-server\\tamrivo.exe");
 }
 
 std::wstring ProxySetting(unsigned short port) {
@@ -23,7 +24,8 @@ void ProgramTest::SetUp() {
   std::vector<std::wstring> environment;
   if (build_ == Build::Shipped) environment.push_back(ProxySetting(kAdServerPort));
   ASSERT_TRUE(app_.Start(ProgramOf(build_), L"", environment));
-  ASSERT_TRUE(WaitUntil([&] { return (window_ = FindProcessWindow(app_.id(), nullptr, kTitle)); }, 10000))
+  ASSERT_TRUE(
+      WaitUntil([&] { return (window_ = FindProcessWindow(app_.id(), nullptr, kTitle)); }, 10000))
       << "no window titled Tamrivo v2.0";
 }
 
@@ -31,7 +33,8 @@ void ProgramTest::SetUp() {
 // failure does not spill into the next test.
 void ProgramTest::TearDown() {
   if (build_ == Build::Shipped) {
-    EXPECT_EQ(adServer_.Connections(), 0) << "the build without an advertisement server made a request";
+    EXPECT_EQ(adServer_.Connections(), 0)
+        << "the build without an advertisement server made a request";
   }
   if (!window_ || !app_.Running()) return;
   app_.Terminate();
@@ -64,7 +67,8 @@ HWND ProgramTest::OpenTrayMenu(POINT cursor) {
   SendTrayNotification(window_, WM_RBUTTONDOWN);
   SendTrayNotification(window_, WM_RBUTTONUP);
   HWND menu = nullptr;
-  if (!WaitUntil([&] { return (menu = FindPopUpMenu(app_.id())) != nullptr && InMenuLoop(menu); })) return nullptr;
+  if (!WaitUntil([&] { return (menu = FindPopUpMenu(app_.id())) != nullptr && InMenuLoop(menu); }))
+    return nullptr;
   // Painted once more: the program has also handled what the menu's showing set going, a
   // late pointer position from the display included, before the test moves the pointer.
   return WaitForPaint(menu) ? menu : nullptr;
@@ -79,7 +83,8 @@ void ProgramTest::ChooseFromTrayMenu(WORD accessKey) {
 
 HWND ProgramTest::WaitForAbout() {
   HWND about = nullptr;
-  WaitUntil([&] { return (about = FindProcessWindow(app_.id(), nullptr, kAboutTitle)) != nullptr; }, 10000);
+  WaitUntil([&] { return (about = FindProcessWindow(app_.id(), nullptr, kAboutTitle)) != nullptr; },
+            10000);
   return about;
 }
 

@@ -57,24 +57,29 @@ TEST_F(ProgramTest, TheKeyboardWalksTheControlsAndStartsAndStopsACountdown) {
   SetForegroundWindow(window_);
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
   HWND start = Control(StartStopButton);
-  ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == start; })) << "the first tab stop has no focus";
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == start; }))
+      << "the first tab stop has no focus";
   const std::pair<MainWindowControl, const char*> walk[] = {
-      {RemainingEdit, "RemainingEdit"}, {ActionCombo, "ActionCombo"}, {CountdownRadio, "CountdownRadio"},
-      {CountEdit, "CountEdit"},         {UnitCombo, "UnitCombo"},     {AtTimeRadio, "AtTimeRadio"},
-      {FlashCheck, "FlashCheck"},       {NowEdit, "NowEdit"},         {AboutButton, "AboutButton"},
-      {StartStopButton, "StartStopButton"}};
+      {RemainingEdit, "RemainingEdit"},   {ActionCombo, "ActionCombo"},
+      {CountdownRadio, "CountdownRadio"}, {CountEdit, "CountEdit"},
+      {UnitCombo, "UnitCombo"},           {AtTimeRadio, "AtTimeRadio"},
+      {FlashCheck, "FlashCheck"},         {NowEdit, "NowEdit"},
+      {AboutButton, "AboutButton"},       {StartStopButton, "StartStopButton"}};
   for (const auto& [control, name] : walk) {
     PressKey(VK_TAB);
-    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == Control(control); })) << "Tab did not reach " << name;
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == Control(control); }))
+        << "Tab did not reach " << name;
   }
 
   HWND remaining = Control(RemainingEdit);
   PressAltWith('E');
-  EXPECT_TRUE(WaitUntil([&] { return TextOf(start) == L"停止定时器(&D)"; })) << "Alt+E started nothing";
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(start) == L"停止定时器(&D)"; }))
+      << "Alt+E started nothing";
   EXPECT_TRUE(WaitUntil([&] { return TextOf(remaining).starts_with(L"剩余时间:0小时59分"); }))
       << "no time left shown: " << TextOf(remaining);
   PressAltWith('D');
-  EXPECT_TRUE(WaitUntil([&] { return TextOf(start) == L"启动定时器(&E)"; })) << "Alt+D stopped nothing";
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(start) == L"启动定时器(&E)"; }))
+      << "Alt+D stopped nothing";
   EXPECT_TRUE(WaitUntil([&] { return TextOf(remaining) == L"定时器已停止"; }));
 }
 
@@ -83,7 +88,8 @@ TEST_F(ProgramTest, CloseBoxAndEscEachAskThenHideIntoOneTrayIcon) {
   ExpectClosedToTray();
 
   DoubleClickTrayIcon();
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window_); })) << "a double click did not show it";
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window_); }))
+      << "a double click did not show it";
   EXPECT_EQ(TrayIconCount(), 1) << "showing the window keeps the icon";
 
   SetForegroundWindow(window_);
@@ -143,7 +149,8 @@ TEST_F(ProgramTest, ExitFromTheTrayMenuEndsARunningScheduleWithExitCodeZero) {
 TEST_F(ProgramTest, RefusesToLetTheSessionEnd) {
   DWORD_PTR answer = TRUE;
   std::thread shell([&] {
-    SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &answer);
+    SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000,
+                        &answer);
   });
   ExpectClosedToTray();
   shell.join();
@@ -196,7 +203,8 @@ TEST_F(ProgramTest, AboutFromTheTrayWhileHiddenShowsOnlyAboutWindowWithoutATaskb
   EXPECT_FALSE(IsWindowVisible(window_)) << "MainWindow showed";
   EXPECT_TRUE(IsWindowEnabled(window_));
   ASSERT_TRUE(WaitForShell()) << "the shell did not answer";
-  EXPECT_EQ(TaskbarButtonCount(), buttonsWithAbout) << "AboutWindow's closing changed the taskbar: it had a button";
+  EXPECT_EQ(TaskbarButtonCount(), buttonsWithAbout)
+      << "AboutWindow's closing changed the taskbar: it had a button";
   // MainWindow shown again gets its button: the count sees a window's button.
   DoubleClickTrayIcon();
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window_) != FALSE; }));
@@ -280,22 +288,28 @@ std::vector<Hostile> HostileMessages() {
       {"WM_NOTIFY without a header", WM_NOTIFY, 0, 0, false},
       {"WM_NOTIFY without a header, sent", WM_NOTIFY, 0, 0, true},
       {"WM_NOTIFY with an unmapped header", WM_NOTIFY, 1016, 0x10, false},
-      {"WM_NOTIFY with a header above user memory", WM_NOTIFY, 1016, static_cast<LPARAM>(0xFFFF800000000000ULL), false},
-      {"WM_NOTIFY with another process's header", WM_NOTIFY, 1016, reinterpret_cast<LPARAM>(&g_foreignHeader), true},
+      {"WM_NOTIFY with a header above user memory", WM_NOTIFY, 1016,
+       static_cast<LPARAM>(0xFFFF800000000000ULL), false},
+      {"WM_NOTIFY with another process's header", WM_NOTIFY, 1016,
+       reinterpret_cast<LPARAM>(&g_foreignHeader), true},
       {"timer id 0", WM_TIMER, 0, 0, false, 20},
       {"timer id 0x80000000", WM_TIMER, 0x80000000u, 0, false, 20},
       {"timer id 0xFFFFFFFF", WM_TIMER, 0xFFFFFFFFu, 0, false, 20},
-      {"timer id with CountdownTimer's id in its low half", WM_TIMER, 0x100000000ULL + CountdownTimer + 1, 0, false, 20},
+      {"timer id with CountdownTimer's id in its low half", WM_TIMER,
+       0x100000000ULL + CountdownTimer + 1, 0, false, 20},
       {"timer id of all ones", WM_TIMER, ~WPARAM{0}, 0, false, 20},
       {"tray right click for icon 101", 32868, 101, WM_RBUTTONUP, true},
       {"tray double click for icon 0", 32868, 0, WM_LBUTTONDBLCLK, true},
-      {"tray right click naming icon 7 above the code", 32868, 100, MAKELPARAM(WM_RBUTTONUP, 7), true},
+      {"tray right click naming icon 7 above the code", 32868, 100, MAKELPARAM(WM_RBUTTONUP, 7),
+       true},
       {"tray notification with an unknown code", 32868, 100, WM_USER + 2, true},
       {"menu command just past the menu", WM_COMMAND, 20000 + kMainWindowMenuItemCount, 0, false},
       {"menu command far past the menu", WM_COMMAND, 20000 + 1000, 0, false},
       {"command 0xFFFF", WM_COMMAND, 0xFFFF, 0, false},
-      {"menu command with ExitItem's id in its low word", WM_COMMAND, 0x100000000ULL + 20000 + ExitItem, 0, false},
-      // A resume or a clock change that did not happen: the schedule looks again, and counts nothing.
+      {"menu command with ExitItem's id in its low word", WM_COMMAND,
+       0x100000000ULL + 20000 + ExitItem, 0, false},
+      // A resume or a clock change that did not happen: the schedule looks again, and counts
+      // nothing.
       {"resume without a sleep", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0, false, 20},
       {"resume without a sleep, sent", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0, true, 20},
       {"clock change without a change", WM_TIMECHANGE, 0, 0, false, 20},
@@ -313,14 +327,16 @@ std::vector<Hostile> HostileMessages() {
 TEST_F(ProgramTest, MessagesFromOtherProgramsChangeNothing) {
   StartOneHourCountdown(Control(StartStopButton));
   HWND remaining = Control(RemainingEdit);
-  ASSERT_TRUE(WaitUntil([&] { return RemainingSeconds(TextOf(remaining)) > 0; }, 10000)) << TextOf(remaining);
+  ASSERT_TRUE(WaitUntil([&] { return RemainingSeconds(TextOf(remaining)) > 0; }, 10000))
+      << TextOf(remaining);
   g_foreignHeader = {GetDesktopWindow(), 1016, static_cast<UINT>(UDN_DELTAPOS)};
 
   // Everything but the two lines that change by themselves every second.
   auto texts = [&] {
     std::vector<std::wstring> all = {TextOf(window_)};
     for (int i = 0; i < kMainWindowControlCount; ++i) {
-      if (i != NowEdit && i != RemainingEdit) all.push_back(TextOf(Control(static_cast<MainWindowControl>(i))));
+      if (i != NowEdit && i != RemainingEdit)
+        all.push_back(TextOf(Control(static_cast<MainWindowControl>(i))));
     }
     return all;
   };
@@ -329,8 +345,8 @@ TEST_F(ProgramTest, MessagesFromOtherProgramsChangeNothing) {
   const ULONGLONG startedAt = GetTickCount64();
 
   for (const Hostile& h : HostileMessages()) {
-    SCOPED_TRACE(testing::Message() << h.what << " (" << std::hex << h.message << ", " << h.wParam << ", "
-                                    << h.lParam << ")");
+    SCOPED_TRACE(testing::Message() << h.what << " (" << std::hex << h.message << ", " << h.wParam
+                                    << ", " << h.lParam << ")");
     for (int i = 0; i < h.times; ++i) {
       if (h.sent) {
         DWORD_PTR answer = 0;
@@ -354,7 +370,8 @@ TEST_F(ProgramTest, MessagesFromOtherProgramsChangeNothing) {
   // The schedule went on at the clock's pace only: no tick was counted for a stranger's id.
   const int leftAfter = RemainingSeconds(TextOf(remaining));
   const auto elapsed = static_cast<int>((GetTickCount64() - startedAt) / 1000);
-  EXPECT_GE(leftAfter, leftBefore - elapsed - 2) << "before " << leftBefore << ", " << elapsed << " s later";
+  EXPECT_GE(leftAfter, leftBefore - elapsed - 2)
+      << "before " << leftBefore << ", " << elapsed << " s later";
   EXPECT_LE(leftAfter, leftBefore);
 }
 

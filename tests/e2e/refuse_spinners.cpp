@@ -23,10 +23,10 @@ bool IsSpinner(const wchar_t* className) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK RefuseSpinners(int code, WPARAM wParam,
-                                                                 LPARAM lParam) {
-  if (code == HCBT_CREATEWND && IsSpinner(reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass) &&
-      InTamrivo()) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    RefuseSpinners(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND &&
+      IsSpinner(reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass) && InTamrivo()) {
     return 1;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);

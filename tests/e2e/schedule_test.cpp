@@ -16,7 +16,8 @@ TEST_F(ScheduleTest, TicksPostedByAnotherProgramTakeNoTimeOffAOneHourCountdown) 
   SendMessageW(Control(StartStopButton), BM_CLICK, 0, 0);
   ASSERT_EQ(TextOf(Control(StartStopButton)), L"停止定时器(&D)");
   // The first real tick, a second after the press, shows the line.
-  ASSERT_TRUE(WaitUntil([&] { return RemainingSeconds(TextOf(Control(RemainingEdit))) > 0; }, 20000))
+  ASSERT_TRUE(
+      WaitUntil([&] { return RemainingSeconds(TextOf(Control(RemainingEdit))) > 0; }, 20000))
       << TextOf(Control(RemainingEdit));
 
   for (int round = 0; round < 30; ++round) {

@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DateTimeFields f = SplitDateTime(first);
   Check(f.year >= 100 && f.year <= 9999 && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
         f.day <= 31 && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
-        f.second >= 0 && f.second <= 59 && f.weekday >= 1 && f.weekday <= 7 &&
-        f.dayOfYear >= 1 && f.dayOfYear <= 366);
+        f.second >= 0 && f.second <= 59 && f.weekday >= 1 && f.weekday <= 7 && f.dayOfYear >= 1 &&
+        f.dayOfYear <= 366);
   Check(!FormatDateTime(first).is_null());
 
-  const DateTime made = MakeDateTime(fields[0], fields[1], fields[2], fields[3], fields[4],
-                                     fields[5]);
+  const DateTime made =
+      MakeDateTime(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
   Check(made.days >= kMinDateTime - 1 && made.days <= kMaxDateTime + 1);
   if (made.days >= kMinDateTime + 1 && made.days < kMaxDateTime) {
     const DateTimeFields g = SplitDateTime(made);

@@ -35,10 +35,10 @@ TEST(FoldFullWidth, FoldsFullWidthFormsAndPassesOtherCharactersThrough) {
       {"１２３", "123"},
       {"－５．２５", "-5.25"},
       {"ｅ＋", "e+"},
-      {"　３", " 3"},      // ideographic space
+      {"　３", " 3"},  // ideographic space
       {"～☆★", "~**"},
       {"中文１", "中文1"},  // other two-byte characters are kept
-      {"a\xA3", "a"},      // a lone lead byte at the end is dropped
+      {"a\xA3", "a"},       // a lone lead byte at the end is dropped
       {"\xA3", nullptr},
       {"\xA3\xA0\xA3\xFF", "\xA3\xA0\xA3\xFF"},  // just outside the full-width range
       {"\x80\x41", "\x80\x41"},                  // a pair is a pair, whatever its trail
@@ -103,15 +103,32 @@ TEST(ToText, IntegersInDecimal) {
   const struct {
     int32_t value;
     const char* text;
-  } cases[] = {{0, "0"}, {-5, "-5"}, {7, "7"}, {1000000, "1000000"},
-               {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+  } cases[] = {{0, "0"},
+               {-5, "-5"},
+               {7, "7"},
+               {1000000, "1000000"},
+               {INT32_MAX, "2147483647"},
+               {INT32_MIN, "-2147483648"}};
   for (const auto& c : cases) EXPECT_EQ(Text(ToText(c.value)), c.text);
 }
 
 TEST(ToText, EveryIntegerReadsBackThroughToInt) {
   std::mt19937 random(20110225);
-  int32_t edges[] = {0, 1, -1, 9, 10, -10, 99, 100, 999999999, 1000000000, -1000000000,
-                     INT32_MAX, INT32_MAX - 1, INT32_MIN, INT32_MIN + 1};
+  int32_t edges[] = {0,
+                     1,
+                     -1,
+                     9,
+                     10,
+                     -10,
+                     99,
+                     100,
+                     999999999,
+                     1000000000,
+                     -1000000000,
+                     INT32_MAX,
+                     INT32_MAX - 1,
+                     INT32_MIN,
+                     INT32_MIN + 1};
   for (int32_t value : edges) ASSERT_EQ(ToInt(ToText(value).get()), value);
   for (int i = 0; i < 300000; ++i) {
     const int32_t value = static_cast<int32_t>(random());
@@ -189,7 +206,7 @@ TEST(ToNumber, RoundsToTheNearestDouble) {
       {"2.2250738585072012e-308", 2.2250738585072012e-308},
       {"4.9406564584124654e-324", 4.9406564584124654e-324},
       {"2.4703282292062328e-324", 4.9406564584124654e-324},  // just above half the least
-      {"2.4703282292062327e-324", 0},                         // just below it
+      {"2.4703282292062327e-324", 0},                        // just below it
       {"1.7976931348623157e308", DBL_MAX},
       {"1.7976931348623158e308", DBL_MAX},
       {"1.7976931348623159e308", kInfinity},
@@ -230,9 +247,9 @@ TEST(ToText, DoublesInThirteenSignificantDigitsWithAThreeDigitExponent) {
       {1e12, "1000000000000"},
       {123456789012345.0, "1.234567890123e+014"},
       {0.000123456789012345, "0.0001234567890123"},
-      {0.000099999999999999, "0.0001"},          // rounding decides the form
+      {0.000099999999999999, "0.0001"},  // rounding decides the form
       {999999999999.99, "1000000000000"},
-      {1000000000000.5, "1000000000000"},        // exact ties go to the even digit
+      {1000000000000.5, "1000000000000"},  // exact ties go to the even digit
       {1000000000001.5, "1000000000002"},
       {1e100, "1e+100"},
       {DBL_MAX, "1.797693134862e+308"},
@@ -383,7 +400,9 @@ TEST(Remainder, AZeroDivisorIsFatal) {
   const std::function<void()> calls[] = {
       [] { Remainder(7, {0}); },
       [] { Remainder(7, {-0.0}); },
-      [] { Remainder(7, {60, 0}); },
+      [] {
+        Remainder(7, {60, 0});
+      },
   };
   for (const auto& call : calls) {
     const FatalErrorRaised raised = ExpectFatalError(call);

@@ -314,7 +314,10 @@ TEST_F(ClockTest, UptimeIsTheTickCountAsASigned32BitInteger) {
   const struct {
     uint32_t ticks;
     int32_t want;
-  } cases[] = {{0, 0}, {86400000, 86400000}, {0x7fffffff, INT32_MAX}, {0x80000000u, INT32_MIN},
+  } cases[] = {{0, 0},
+               {86400000, 86400000},
+               {0x7fffffff, INT32_MAX},
+               {0x80000000u, INT32_MIN},
                {0xffffffffu, -1}};
   for (const auto& c : cases) {
     FakeClock::ticks = c.ticks;

@@ -24,9 +24,7 @@ class CaptureFatalErrors {
   CaptureFatalErrors& operator=(const CaptureFatalErrors&) = delete;
 
  private:
-  static void ShowBox(const char* text, const char* caption) {
-    shown_ = {text, caption, 0};
-  }
+  static void ShowBox(const char* text, const char* caption) { shown_ = {text, caption, 0}; }
   [[noreturn]] static void EndProcess(int exitCode) {
     shown_.exitCode = exitCode;
     throw shown_;

@@ -156,10 +156,10 @@ TEST(ChooseIconImage, RejectsDirectoriesAndImagesOutsideTheBytes) {
 TEST(ChooseIconImage, ReadsSizeAndDepthOfPngImages) {
   Bytes file = IconFile({{0, 0}});
   file.resize(EntryAt(1));
-  const Bytes png = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n',  // signature
-                     0,    0,    0,   13,  'I',  'H',  'D',  'R',   // header chunk
-                     0,    0,    1,   0,   0,    0,    0,    128,   // 256 wide, 128 high
-                     8,    6,    0,   0,   0};                      // 8 bits, RGBA
+  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',  // signature
+                     0,    0,   0,   13,  'I',  'H',  'D',  'R',   // header chunk
+                     0,    0,   1,   0,   0,    0,    0,    128,   // 256 wide, 128 high
+                     8,    6,   0,   0,   0};                      // 8 bits, RGBA
   file.insert(file.end(), png.begin(), png.end());
   Put32(file, EntryAt(0) + 8, static_cast<uint32_t>(png.size()));
   std::optional<IconImage> image = ChooseIconImage(file, 16);

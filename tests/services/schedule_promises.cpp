@@ -56,7 +56,7 @@ class World final : public ScheduleHost {
   std::array<bool, 2> timers{};
   std::optional<int32_t> line;  // the number on the line; none while it shows a text
   ScheduleMode lineMode = ScheduleMode::Countdown;  // whose number it is
-  int64_t lineWrittenAt = -1;   // the step that wrote it
+  int64_t lineWrittenAt = -1;                       // the step that wrote it
   std::optional<int32_t> warning;
   bool warningLoadable = true;
   bool warningLoaded = false;
@@ -114,9 +114,9 @@ struct Event {
 // How RapidCheck prints an event of a failing history.
 void showValue(const Event& e, std::ostream& os);
 std::string Describe(const Event& e) {
-  static const char* const kNames[] = {"Seconds", "LateTick", "PostedTicks", "StillLook",
-                                       "Sleep", "WallStep", "Press", "Cancel", "Postpone",
-                                       "AboutOpen", "WarningLoad", "Exit"};
+  static const char* const kNames[] = {"Seconds",  "LateTick",  "PostedTicks", "StillLook",
+                                       "Sleep",    "WallStep",  "Press",       "Cancel",
+                                       "Postpone", "AboutOpen", "WarningLoad", "Exit"};
   return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) +
          (e.mode == ScheduleMode::AtTime ? ", at-time" : ", countdown") +
          (e.flag ? ", flag)" : ")");
@@ -146,11 +146,14 @@ struct Arbitrary<tamrivo::Event> {
     return gen::weightedOneOf<Event>({
         {30, make(Kind::Seconds, gen::inRange<int64_t>(1, 90), countdown, no)},
         {4, make(Kind::LateTick,
-                 gen::oneOf(gen::inRange<int64_t>(1001, 3001), gen::inRange<int64_t>(3001, 3 * 3'600'000)),
+                 gen::oneOf(gen::inRange<int64_t>(1001, 3001),
+                            gen::inRange<int64_t>(3001, 3 * 3'600'000)),
                  countdown, no)},
         {3, make(Kind::PostedTicks, gen::inRange<int64_t>(1, 50), mode, no)},
         {3, make(Kind::StillLook, none, countdown, gen::arbitrary<bool>())},
-        {4, make(Kind::Sleep, gen::oneOf(gen::inRange<int64_t>(1, 3000), gen::inRange<int64_t>(3000, 5 * 3'600'000)),
+        {4, make(Kind::Sleep,
+                 gen::oneOf(gen::inRange<int64_t>(1, 3000),
+                            gen::inRange<int64_t>(3000, 5 * 3'600'000)),
                  countdown, gen::arbitrary<bool>())},
         {4, make(Kind::WallStep,
                  gen::oneOf(gen::inRange<int64_t>(-7200, 7200), gen::inRange<int64_t>(-90, 90)),
@@ -174,14 +177,14 @@ namespace {
 
 // One running schedule as the promises describe it.
 struct ModelRun {
-  int64_t startedAt = 0;    // schedule clock, ms
+  int64_t startedAt = 0;  // schedule clock, ms
   int64_t startStep = 0;
-  bool wallAim = false;     // its due moment is on the wall clock (ms), else the schedule clock
+  bool wallAim = false;  // its due moment is on the wall clock (ms), else the schedule clock
   int64_t due = 0;
-  int64_t length = 0;       // seconds, with postponements
+  int64_t length = 0;  // seconds, with postponements
   int64_t lookedAt = 0;
   bool suspended = false;
-  bool overran = false;     // its due moment passed unseen
+  bool overran = false;                  // its due moment passed unseen
   std::optional<int64_t> onScreenSince;  // its warning on screen since, counted after gaps
   std::optional<int64_t> shownAt;        // the last number shown for it, and when
   int32_t shown = 0;
@@ -236,21 +239,21 @@ class Promises {
       case Kind::Sleep:
         if (e.flag) {
           schedules_.Suspending();
-          for (auto& run : runs_) if (run) run->suspended = true;
+          for (auto& run : runs_)
+            if (run) run->suspended = true;
         }
         Pass(e.amount);
         if (e.flag) Call([&] { schedules_.Resumed(); });
         break;
       case Kind::WallStep:
         if (e.amount > 0) {
-          for (auto& run : runs_) if (run) run->wallForwardSinceShown = true;
+          for (auto& run : runs_)
+            if (run) run->wallForwardSinceShown = true;
         }
         world_.wallMs += e.amount * kSecond;
         if (e.flag) Call([&] { schedules_.ClockChanged(); });
         break;
-      case Kind::Press:
-        Press(e);
-        break;
+      case Kind::Press: Press(e); break;
       case Kind::Cancel:
         if (!ButtonsWork()) break;
         runs_[Index(*schedules_.Warned())].reset();
@@ -261,12 +264,8 @@ class Promises {
         PostponeModel(*runs_[Index(*schedules_.Warned())]);
         Call([&] { schedules_.PostponeWarned(); });
         break;
-      case Kind::AboutOpen:
-        aboutOpen_ = true;
-        break;
-      case Kind::WarningLoad:
-        world_.warningLoadable = e.flag;
-        break;
+      case Kind::AboutOpen: aboutOpen_ = true; break;
+      case Kind::WarningLoad: world_.warningLoadable = e.flag; break;
       case Kind::Exit:
         schedules_.StopAll();
         runs_ = {};
@@ -351,7 +350,8 @@ class Promises {
       if (a.warned && blind) run->onScreenSince = Now();  // counted after it could look again
       a.due = Reached(*run);
       if (!run->overran && a.due && (blind || !a.warned)) run->overran = true;
-      if (run->overran) a.waitOver = !blind && a.warned && Now() >= *run->onScreenSince + WarningMs(*run);
+      if (run->overran)
+        a.waitOver = !blind && a.warned && Now() >= *run->onScreenSince + WarningMs(*run);
       a.mustAct = a.warned && a.due && a.waitOver;
     }
     const std::size_t before = world_.requests.size();
@@ -362,19 +362,22 @@ class Promises {
       const World::Request& request = world_.requests[i];
       std::optional<ModelRun>& run = runs_[Index(request.mode)];
       const Allowed& a = allowed[Index(request.mode)];
-      Promise("P4 once: only a running schedule acts, and once", run.has_value() && !acted[Index(request.mode)]);
+      Promise("P4 once: only a running schedule acts, and once",
+              run.has_value() && !acted[Index(request.mode)]);
       acted[Index(request.mode)] = true;
       Promise("P2 never early: not before the moment last shown",
               !run->shownAt || (run->wallAim && run->wallForwardSinceShown) ||
                   request.at >= *run->shownAt + run->shown * kSecond);
       Promise("P2 and P5 never early: not before its due moment, with every postponement", a.due);
       Promise("P3 never unwarned: its warning was on screen", a.warned);
-      Promise("P3 never unwarned: after a due moment passed unseen, the warning's full time", a.waitOver);
+      Promise("P3 never unwarned: after a due moment passed unseen, the warning's full time",
+              a.waitOver);
       Promise("the action stops its schedule", !world_.timers[Index(request.mode)]);
       run.reset();
     }
     for (ScheduleMode mode : kModes) {
-      Promise("P6 not late: the first look that may act does", acted[Index(mode)] || !allowed[Index(mode)].mustAct);
+      Promise("P6 not late: the first look that may act does",
+              acted[Index(mode)] || !allowed[Index(mode)].mustAct);
     }
     Observe();
   }
@@ -390,8 +393,10 @@ class Promises {
             warned.has_value() == world_.warning.has_value());
     for (ScheduleMode mode : kModes) {
       std::optional<ModelRun>& run = runs_[Index(mode)];
-      Promise("P4 once: a schedule runs, with its timer, until it acts or is stopped, and no longer",
-              run.has_value() == schedules_.Running(mode) && run.has_value() == world_.timers[Index(mode)]);
+      Promise(
+          "P4 once: a schedule runs, with its timer, until it acts or is stopped, and no longer",
+          run.has_value() == schedules_.Running(mode) &&
+              run.has_value() == world_.timers[Index(mode)]);
       if (!run) continue;
       if (warned == mode) {
         if (!run->onScreenSince) run->onScreenSince = Now();
@@ -408,7 +413,8 @@ class Promises {
         run->onScreenSince.reset();
       }
     }
-    Promise("awake exactly while a schedule runs", world_.awake == (runs_[0].has_value() || runs_[1].has_value()));
+    Promise("awake exactly while a schedule runs",
+            world_.awake == (runs_[0].has_value() || runs_[1].has_value()));
   }
 
   World world_;

@@ -14,7 +14,7 @@
 namespace tamrivo {
 namespace {
 
-constexpr int64_t kStart = 5'000'000;   // the schedule clock at the start, ms
+constexpr int64_t kStart = 5'000'000;     // the schedule clock at the start, ms
 constexpr int64_t kWall = 3'500'000'000;  // the wall clock then, whole seconds
 
 Clocks At(int64_t ms, int64_t wallStep = 0) { return {kStart + ms, kWall + ms / 1000 + wallStep}; }
@@ -59,26 +59,52 @@ struct Case {
 
 TEST(Schedule, LooksAgainstTheClocks) {
   const Case cases[] = {
-      {"on time: the k-th second shows T-k+1, the (T+2)-th is due", false, 2,
+      {"on time: the k-th second shows T-k+1, the (T+2)-th is due",
+       false,
+       2,
        {{0, -1, 3}, {1000, 2, 2}, {2000, 1, 1}, {3000, 0, 0}, {4000, 0, 0, true}}},
-      {"a look before the first second shows no line; early looks take no second off", false, 5,
+      {"a look before the first second shows no line; early looks take no second off",
+       false,
+       5,
        {{0, -1, 6}, {500, -1, 6}, {999, -1, 6}, {1000, 5, 5}, {1000, 5, 5}, {1999, 5, 5}}},
-      {"a stall that ends before the due moment moves nothing", false, 30,
-       {{0, -1, 31}, {1000, 30, 30}, {11'500, 20, 20, false, 0, true}, {31'000, 0, 0},
+      {"a stall that ends before the due moment moves nothing",
+       false,
+       30,
+       {{0, -1, 31},
+        {1000, 30, 30},
+        {11'500, 20, 20, false, 0, true},
+        {31'000, 0, 0},
         {32'000, 0, 0, true}}},
-      {"a stall across the due moment waits for a fresh warning of the schedule's length", false, 30,
-       {{0, -1, 31}, {1000, 30, 30}, {41'000, 31, 31, false, 0, true}, {72'999, 0, 0},
+      {"a stall across the due moment waits for a fresh warning of the schedule's length",
+       false,
+       30,
+       {{0, -1, 31},
+        {1000, 30, 30},
+        {41'000, 31, 31, false, 0, true},
+        {72'999, 0, 0},
         {73'000, 0, 0, true}}},
-      {"asleep an hour across the due moment: a minute's warning after it", false, 600,
-       {{1000, 600, 600}, {3'601'000, 59, 59, false, 0, true}, {3'660'000, 0, 0},
+      {"asleep an hour across the due moment: a minute's warning after it",
+       false,
+       600,
+       {{1000, 600, 600},
+        {3'601'000, 59, 59, false, 0, true},
+        {3'660'000, 0, 0},
         {3'661'000, 0, 0, true}}},
-      {"at-time: the wall clock names the moment", true, 120,
+      {"at-time: the wall clock names the moment",
+       true,
+       120,
        {{1000, 120, 120}, {121'000, 0, 0}, {122'000, 0, 0, true}}},
-      {"at-time: the wall clock set back an hour", true, 120,
+      {"at-time: the wall clock set back an hour",
+       true,
+       120,
        {{1000, 120, 120}, {2000, 3719, 3719, false, -3600}}},
-      {"at-time: the wall clock set forward past the moment, unwarned", true, 120,
+      {"at-time: the wall clock set forward past the moment, unwarned",
+       true,
+       120,
        {{1000, 120, 120}, {1500, 59, 59, false, 3600}, {61'500, 0, 0, true, 3600}}},
-      {"the longest countdown", false, std::numeric_limits<int32_t>::max(),
+      {"the longest countdown",
+       false,
+       std::numeric_limits<int32_t>::max(),
        {{1000, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}}},
   };
   for (const Case& c : cases) {

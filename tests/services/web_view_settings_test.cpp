@@ -46,8 +46,8 @@ TEST(ReadWebViewSettings, VersionsZeroAndOneAreReadAndOthersFail) {
   const struct {
     int64_t version;
     bool read;
-  } cases[] = {{0, true}, {1, true}, {2, false}, {-1, false}, {0x7FFFFFFF, false},
-               {INT32_MIN, false}};
+  } cases[] = {{0, true},   {1, true},           {2, false},
+               {-1, false}, {0x7FFFFFFF, false}, {INT32_MIN, false}};
   for (const auto& c : cases) {
     const Bytes stored = Stored({c.version, 3, 1, 1, 4}, "http");
     const std::optional<WebViewSettings> settings = ReadWebViewSettings(stored);
@@ -65,11 +65,11 @@ TEST(ReadWebViewSettings, DataCutShortAnywhereLeavesTheRestAtTheirDefaults) {
   const Bytes whole = Stored({1, 0, 7, -3, static_cast<int64_t>(url.size())}, url);
   // What is read once the bytes hold each field entirely; a field cut inside counts as missing.
   const Expected byFieldsPresent[] = {
-      {},                                                                     // nothing at all
-      {},                                                                     // the version
-      {.fontSize = 0},                                                        // FontSize
-      {.fontSize = 0, .offline = true},                                       // Offline
-      {.fontSize = 0, .offline = true, .silent = true},                       // Silent
+      {},                                                // nothing at all
+      {},                                                // the version
+      {.fontSize = 0},                                   // FontSize
+      {.fontSize = 0, .offline = true},                  // Offline
+      {.fontSize = 0, .offline = true, .silent = true},  // Silent
   };
   for (size_t cut = 0; cut < 20; ++cut) {
     const Bytes stored(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut));
@@ -115,7 +115,8 @@ TEST(FontSizeToApply, ClampsToTheFiveSizes) {
 }
 
 TEST(StoredWebViewSettings, ReadsBackAsWritten) {
-  constexpr auto withServer = StoredWebViewSettings(2, false, false, "http://127.0.0.1:8", "/p.htm");
+  constexpr auto withServer =
+      StoredWebViewSettings(2, false, false, "http://127.0.0.1:8", "/p.htm");
   ExpectSettings(ReadWebViewSettings(withServer.span()), {.url = "http://127.0.0.1:8/p.htm"},
                  "with a server");
   constexpr auto withoutServer = StoredWebViewSettings(7, true, true, "", "/p.htm");

@@ -1,7 +1,7 @@
 // A tiny HTTP server on 127.0.0.1 that a test starts and stops itself: it answers every GET
-// with a small page and keeps the paths asked for, in the order they came. Its thread only accepts and answers; the
-// test reads the counts from its own thread, pumping its messages meanwhile: the browser
-// loads through the GUI thread's queue.
+// with a small page and keeps the paths asked for, in the order they came. Its thread only accepts
+// and answers; the test reads the counts from its own thread, pumping its messages meanwhile: the
+// browser loads through the GUI thread's queue.
 #pragma once
 
 #include <winsock2.h>

@@ -18,7 +18,8 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM parameter) {
   GetClassNameW(window, name, 16);
   // Read without a message: the box's own thread may be the one waiting for this one.
   InternalGetWindowText(window, title, 128);
-  if (process != GetCurrentProcessId() || std::wstring(name) != L"#32770" || !IsWindowVisible(window)) {
+  if (process != GetCurrentProcessId() || std::wstring(name) != L"#32770" ||
+      !IsWindowVisible(window)) {
     return TRUE;
   }
   if (!search->title->empty() && *search->title != title) return TRUE;
@@ -54,7 +55,8 @@ MessageBoxCloser::~MessageBoxCloser() {
   stop_ = true;
   thread_.join();
   if (forced_ > 0) {
-    ADD_FAILURE() << forced_ << " message box(es) without the expected title stayed open past the deadline";
+    ADD_FAILURE() << forced_
+                  << " message box(es) without the expected title stayed open past the deadline";
   }
 }
 

@@ -21,14 +21,15 @@ class MessageBoxCloser {
     std::wstring title, text;
   };
   struct Options {
-    std::wstring title;           // the expected title; empty for any
-    int button = IDOK;            // the button to press
-    DWORD deadlineMs = 30000;     // how long a box may stay open, or be awaited by WaitFor
+    std::wstring title;        // the expected title; empty for any
+    int button = IDOK;         // the button to press
+    DWORD deadlineMs = 30000;  // how long a box may stay open, or be awaited by WaitFor
     void (*whileOpen)(HWND box) = nullptr;  // runs on the closer's thread before the press
   };
 
   MessageBoxCloser() : MessageBoxCloser(Options{}) {}
-  explicit MessageBoxCloser(std::wstring title) : MessageBoxCloser(Options{.title = std::move(title)}) {}
+  explicit MessageBoxCloser(std::wstring title)
+      : MessageBoxCloser(Options{.title = std::move(title)}) {}
   explicit MessageBoxCloser(Options options);
   ~MessageBoxCloser();
   MessageBoxCloser(const MessageBoxCloser&) = delete;

@@ -14,7 +14,8 @@ POINT ScreenPoint(HWND window, int x, int y) {
 }
 
 bool Near(COLORREF a, COLORREF b, int tolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
+         std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
@@ -27,8 +28,8 @@ bool CursorAt(POINT point) {
 }  // namespace
 
 std::string Describe(COLORREF colour) {
-  return "RGB(" + std::to_string(GetRValue(colour)) + ", " + std::to_string(GetGValue(colour)) + ", " +
-         std::to_string(GetBValue(colour)) + ")";
+  return "RGB(" + std::to_string(GetRValue(colour)) + ", " + std::to_string(GetGValue(colour)) +
+         ", " + std::to_string(GetBValue(colour)) + ")";
 }
 
 COLORREF ScreenPixel(HWND window, int x, int y) {
@@ -47,8 +48,9 @@ std::string PixelMismatches(HWND window, std::span<const PixelCheck> checks, int
         for (const PixelCheck& check : checks) {
           const COLORREF seen = ScreenPixel(window, check.x, check.y);
           if (Near(seen, check.colour, check.tolerance)) continue;
-          mismatches += std::string(check.what) + " at (" + std::to_string(check.x) + ", " + std::to_string(check.y) +
-                        "): " + Describe(seen) + " instead of " + Describe(check.colour) + "\n";
+          mismatches += std::string(check.what) + " at (" + std::to_string(check.x) + ", " +
+                        std::to_string(check.y) + "): " + Describe(seen) + " instead of " +
+                        Describe(check.colour) + "\n";
         }
         return mismatches.empty();
       },
@@ -57,7 +59,8 @@ std::string PixelMismatches(HWND window, std::span<const PixelCheck> checks, int
 }
 
 void PaintNow(HWND window) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 std::vector<COLORREF> ScreenPixels(HWND window) {
@@ -71,7 +74,8 @@ std::vector<COLORREF> ScreenPixels(HWND window) {
   pixels.reserve(static_cast<std::size_t>(width * height));
   HDC screen = GetDC(nullptr);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(screen, place.left + x, place.top + y));
+    for (int x = 0; x < width; ++x)
+      pixels.push_back(GetPixel(screen, place.left + x, place.top + y));
   }
   ReleaseDC(nullptr, screen);
   return pixels;
@@ -91,7 +95,8 @@ void MoveMouseToScreen(POINT point) {
 
 void MoveMouseTo(HWND window, int x, int y) { MoveMouseToScreen(ScreenPoint(window, x, y)); }
 
-std::string PixelMismatchesWithMouseAt(HWND window, int x, int y, std::span<const PixelCheck> checks) {
+std::string PixelMismatchesWithMouseAt(HWND window, int x, int y,
+                                       std::span<const PixelCheck> checks) {
   std::string mismatches;
   for (int attempt = 0; attempt < 3; ++attempt) {
     // Each attempt a pixel apart, so that each is a fresh move.

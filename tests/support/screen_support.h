@@ -25,8 +25,10 @@ COLORREF ScreenPixel(HWND window, int x, int y);
 // Pumps until every pixel matches, or the timeout; returns "" or a description of those that
 // did not match.
 std::string PixelMismatches(HWND window, std::span<const PixelCheck> checks, int timeoutMs = 3000);
-inline std::string PixelMismatches(HWND window, std::initializer_list<PixelCheck> checks, int timeoutMs = 3000) {
-  return PixelMismatches(window, std::span<const PixelCheck>(checks.begin(), checks.size()), timeoutMs);
+inline std::string PixelMismatches(HWND window, std::initializer_list<PixelCheck> checks,
+                                   int timeoutMs = 3000) {
+  return PixelMismatches(window, std::span<const PixelCheck>(checks.begin(), checks.size()),
+                         timeoutMs);
 }
 
 // Paints the window with its frame and every window inside it now, before returning. Wine
@@ -47,9 +49,12 @@ void MoveMouseToScreen(POINT point);
 // pixels match, as PixelMismatches does. Under Wine on X a late motion event of an earlier
 // move can reach the window after the last one, with the old place; so it tries up to three
 // fresh moves, and a look that follows the pointer wrongly fails all three.
-std::string PixelMismatchesWithMouseAt(HWND window, int x, int y, std::span<const PixelCheck> checks);
-inline std::string PixelMismatchesWithMouseAt(HWND window, int x, int y, std::initializer_list<PixelCheck> checks) {
-  return PixelMismatchesWithMouseAt(window, x, y, std::span<const PixelCheck>(checks.begin(), checks.size()));
+std::string PixelMismatchesWithMouseAt(HWND window, int x, int y,
+                                       std::span<const PixelCheck> checks);
+inline std::string PixelMismatchesWithMouseAt(HWND window, int x, int y,
+                                              std::initializer_list<PixelCheck> checks) {
+  return PixelMismatchesWithMouseAt(window, x, y,
+                                    std::span<const PixelCheck>(checks.begin(), checks.size()));
 }
 
 std::string Describe(COLORREF colour);

@@ -51,7 +51,8 @@ class StandInShell {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-      auto* self = static_cast<StandInShell*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      auto* self =
+          static_cast<StandInShell*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<StandInShell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -59,8 +60,9 @@ class StandInShell {
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       const auto* fields = static_cast<const uint32_t*>(data->lpData);
       if (data->cbData >= 16) {
-        Request request{static_cast<DWORD>(data->dwData), reinterpret_cast<HWND>(static_cast<uintptr_t>(fields[0])),
-                        fields[1], fields[2], fields[3]};
+        Request request{static_cast<DWORD>(data->dwData),
+                        reinterpret_cast<HWND>(static_cast<uintptr_t>(fields[0])), fields[1],
+                        fields[2], fields[3]};
         if ((request.flags & NIF_ICON) && data->cbData >= kIconSizeOffset + 8) {
           request.iconWidth = fields[kIconSizeOffset / 4];
           request.iconHeight = fields[kIconSizeOffset / 4 + 1];

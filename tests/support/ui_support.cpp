@@ -89,7 +89,8 @@ void Unload(const Form& form) {
 void PressKeys(std::initializer_list<WORD> keys) {
   std::vector<INPUT> inputs;
   for (WORD key : keys) inputs.push_back(KeyInput(key, false));
-  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(KeyInput(*key, true));
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+    inputs.push_back(KeyInput(*key, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   // Until the last key-up has reached the thread's key state.
   const WORD last = *keys.begin();

@@ -106,8 +106,8 @@ class FakePowerScope {
 using Log = std::vector<std::string>;
 
 // The privilege step on the NT family, as it must run before every request there.
-const Log kPrivilege = {"version", "open 40 own", "lookup local SeShutdownPrivilege", "adjust",
-                        "last error", "close token"};
+const Log kPrivilege = {"version", "open 40 own", "lookup local SeShutdownPrivilege",
+                        "adjust",  "last error",  "close token"};
 
 Log Then(Log first, const Log& rest) {
   first.insert(first.end(), rest.begin(), rest.end());

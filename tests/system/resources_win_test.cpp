@@ -24,8 +24,8 @@ using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
 
 UniqueIcon IconFromImage(const IconImage& image) {
   return UniqueIcon(CreateIconFromResourceEx(const_cast<BYTE*>(image.data.data()),
-                                             static_cast<DWORD>(image.data.size()), TRUE,
-                                             0x30000, image.width, image.height, 0));
+                                             static_cast<DWORD>(image.data.size()), TRUE, 0x30000,
+                                             image.width, image.height, 0));
 }
 
 struct DcDeleter {
@@ -41,8 +41,12 @@ using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, ObjectDelet
 // 0x00RRGGBB.
 std::vector<uint32_t> DrawOverMagenta(HICON icon, int size) {
   BITMAPINFO info = {};
-  info.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER), .biWidth = size, .biHeight = -size,
-                    .biPlanes = 1, .biBitCount = 32, .biCompression = BI_RGB};
+  info.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER),
+                    .biWidth = size,
+                    .biHeight = -size,
+                    .biPlanes = 1,
+                    .biBitCount = 32,
+                    .biCompression = BI_RGB};
   void* bits = nullptr;
   UniqueDc dc(CreateCompatibleDC(nullptr));
   UniqueBitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -63,9 +67,9 @@ int Blue(uint32_t p) { return p & 0xFF; }
 TEST(TrayIconBytes, IsOne32PixelImageOf256Colours) {
   std::span<const uint8_t> bytes = TrayIconBytes();
   ASSERT_EQ(bytes.size(), 2238u);
-  const std::array<uint8_t, 22> header = {0,  0,  1, 0, 1, 0,                 // icon, one image
-                                          32, 32, 0, 0, 1, 0, 8, 0,           // 32 x 32, 8 bits
-                                          0xA8, 0x08, 0, 0, 22, 0, 0, 0};     // 2216 bytes at 22
+  const std::array<uint8_t, 22> header = {0,    0,    1, 0, 1,  0,         // icon, one image
+                                          32,   32,   0, 0, 1,  0, 8, 0,   // 32 x 32, 8 bits
+                                          0xA8, 0x08, 0, 0, 22, 0, 0, 0};  // 2216 bytes at 22
   EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin()));
 
   std::optional<IconImage> image = ChooseIconImage(bytes, 16);

@@ -36,7 +36,7 @@ TEST(ScheduleClock, IsTheSystemCountUntilAnotherIsInstalled) {
 // itself, later than the one before, and a length measured across the moment is its own.
 TEST(ScheduleClock, CountsOnAcrossTheWrapOfA32BitTickCount) {
   constexpr uint64_t kWrap = uint64_t{1} << 32;
-  const uint64_t ticks[] = {kWrap - 2000, kWrap - 1000, kWrap - 1,       kWrap,
+  const uint64_t ticks[] = {kWrap - 2000, kWrap - 1000, kWrap - 1,      kWrap,
                             kWrap + 1,    kWrap + 999,  kWrap + 60'000, 2 * kWrap + 5};
   const ScheduleClock system = SetScheduleClock({InstalledClock});
   g_installed = ticks[0];

@@ -23,7 +23,8 @@ TEST(WindowsClock, ReadsTheTimeWindowsReportsWhateverTzSays) {
   // The two readings may straddle a minute boundary; allow that one step.
   const int expected = before.wHour * 60 + before.wMinute;
   const int actual = fields.hour * 60 + fields.minute;
-  EXPECT_TRUE(actual == expected || actual == (expected + 1) % 1440) << actual << " vs " << expected;
+  EXPECT_TRUE(actual == expected || actual == (expected + 1) % 1440)
+      << actual << " vs " << expected;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ test::MessageBoxCloser* g_user = nullptr;
 
 // The real exit, once the box the user answered is known to be the fatal one.
 void ExitAfterTheFatalBox(uint32_t code) {
-  const bool fatalBox = g_user && g_user->WaitFor(1) && g_user->seen()[0].text == L"运行时出错!\r\n\r\n";
+  const bool fatalBox =
+      g_user && g_user->WaitFor(1) && g_user->seen()[0].text == L"运行时出错!\r\n\r\n";
   ExitProcess(fatalBox ? code : kWrongBox);
 }
 
@@ -52,7 +53,8 @@ WebViewHandlers AllThrowing() {
 const WebViewHandlers kThrowing = AllThrowing();
 
 // Nothing listens there: the browser asks its container before it connects.
-constexpr auto kWithAddress = StoredWebViewSettings(2, false, false, "http://127.0.0.1:9", "/guarded.htm");
+constexpr auto kWithAddress =
+    StoredWebViewSettings(2, false, false, "http://127.0.0.1:9", "/guarded.htm");
 constexpr auto kWithoutAddress = StoredWebViewSettings(2, false, false, "", "");
 
 // clang-format off
@@ -66,12 +68,22 @@ const ControlRecord kQuietView[] = {
 };
 // clang-format on
 
-constexpr Form Window(const char* name, WindowEvents events, std::span<const ControlRecord> controls) {
-  return {.name = name, .title = "窗口", .left = 100, .top = 100, .width = 260, .height = 200,
-          .placement = Placement::Stored, .visible = true, .inTaskbar = true, .events = events,
+constexpr Form Window(const char* name, WindowEvents events,
+                      std::span<const ControlRecord> controls) {
+  return {.name = name,
+          .title = "窗口",
+          .left = 100,
+          .top = 100,
+          .width = 260,
+          .height = 200,
+          .placement = Placement::Stored,
+          .visible = true,
+          .inTaskbar = true,
+          .events = events,
           .controls = controls};
 }
-constexpr Form kRefusingToClose = Window("RefusingToClose", {.closeRequest = ThrowOnCloseRequest}, {});
+constexpr Form kRefusingToClose =
+    Window("RefusingToClose", {.closeRequest = ThrowOnCloseRequest}, {});
 const Form kNavigating = Window("Navigating", {}, kNavigatingView);
 const Form kQuiet = Window("Quiet", {}, kQuietView);
 
@@ -84,7 +96,8 @@ const struct {
 } kCallbacks[] = {
     {"the window procedure, sent WM_CLOSE by user32",
      [] {
-       if (LoadWindow(kRefusingToClose)) SendMessageW(test::NativeWindow(kRefusingToClose), WM_CLOSE, 0, 0);
+       if (LoadWindow(kRefusingToClose))
+         SendMessageW(test::NativeWindow(kRefusingToClose), WM_CLOSE, 0, 0);
      }},
     {"the browser site's Invoke, called by the browser before it navigates",
      [] {

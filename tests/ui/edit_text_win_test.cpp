@@ -36,8 +36,15 @@ constexpr std::array<ControlRecord, 2> kControls{{
 // clang-format on
 static_assert(RowsInPlace(kControls, kEditFormRows));
 
-constexpr Form kEditForm{.name = "EditForm", .title = "编辑框", .left = 100, .top = 100, .width = 260,
-                         .height = 140, .placement = Placement::Stored, .visible = true, .inTaskbar = true,
+constexpr Form kEditForm{.name = "EditForm",
+                         .title = "编辑框",
+                         .left = 100,
+                         .top = 100,
+                         .width = 260,
+                         .height = 140,
+                         .placement = Placement::Stored,
+                         .visible = true,
+                         .inTaskbar = true,
                          .controls = kControls};
 
 void WatchedEditChanged() {
@@ -81,7 +88,8 @@ TEST_F(EditText, EachWriteRaisesTheEventOnceBeforeItReturnsEvenWithoutChange) {
   EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter 5", "leave 5"}));
   SetControlProperty(kEditForm, WatchedEdit, kText, "5");
   SetControlProperty(kEditForm, WatchedEdit, kText, "");
-  EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter 5", "leave 5", "enter 5", "leave 5", "enter ", "leave "}));
+  EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter 5", "leave 5", "enter 5", "leave 5",
+                                                        "enter ", "leave "}));
   // Nothing more arrives later from the native control.
   ASSERT_TRUE(test::PumpUntilIdle());
   EXPECT_EQ(test::EventLog().size(), 6u);
@@ -90,8 +98,8 @@ TEST_F(EditText, EachWriteRaisesTheEventOnceBeforeItReturnsEvenWithoutChange) {
 TEST_F(EditText, AHandlerWritingItsOwnEditBoxIsEnteredAgainBeforeItsWriteReturns) {
   g_rewriteDepth = 2;
   SetControlProperty(kEditForm, WatchedEdit, kText, "时");
-  EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter 时", "enter 时+", "enter 时++", "leave 时++",
-                                                        "leave 时+", "leave 时"}));
+  EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter 时", "enter 时+", "enter 时++",
+                                                        "leave 时++", "leave 时+", "leave 时"}));
   EXPECT_EQ(test::Bytes(GetControlProperty(kEditForm, WatchedEdit, kText)), "时++");
 }
 
@@ -100,8 +108,8 @@ TEST_F(EditText, TypingRaisesTheEventOncePerChange) {
   test::EventLog().clear();
   TypeInto(WatchedEdit, L"a分");
   test::PressKeys({VK_BACK});
-  EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter a", "leave a", "enter a分", "leave a分", "enter a",
-                                                        "leave a"}));
+  EXPECT_EQ(test::EventLog(), (std::vector<std::string>{"enter a", "leave a", "enter a分",
+                                                        "leave a分", "enter a", "leave a"}));
 }
 
 TEST_F(EditText, TheTypingLimitCountsGbkBytes) {
@@ -110,8 +118,8 @@ TEST_F(EditText, TheTypingLimitCountsGbkBytes) {
     std::string kept;
   };
   const Case cases[] = {
-      {L"1234", "123"},   // the fourth character is refused
-      {L"12一", "12"},    // a Chinese character takes two bytes
+      {L"1234", "123"},  // the fourth character is refused
+      {L"12一", "12"},   // a Chinese character takes two bytes
       {L"1一", "1一"},
       {L"一二", "一"},
   };

@@ -66,7 +66,8 @@ TEST(Handles, OwnersFreeOnceAndMoveOwnership) {
 TEST(Handles, WindowOwnerDestroysItsWindowAndSelectionIsUndone) {
   HWND hwnd = nullptr;
   {
-    UniqueWindow window(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    UniqueWindow window(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        nullptr, nullptr));
     hwnd = window.get();
     ASSERT_TRUE(IsWindow(hwnd));
   }
@@ -97,11 +98,13 @@ TEST(Handles, PensRegionsAndHooksAreFreedOnLeaving) {
   {
     UniqueHook hook(SetWindowsHookExW(WH_CALLWNDPROC, CountingHook, nullptr, GetCurrentThreadId()));
     ASSERT_TRUE(hook);
-    UniqueWindow window(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    UniqueWindow window(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        nullptr, nullptr));
     EXPECT_GT(g_hookCalls, 0);
   }
   g_hookCalls = 0;
-  UniqueWindow after(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+  UniqueWindow after(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr));
   EXPECT_EQ(g_hookCalls, 0) << "the hook stayed installed";
 }
 
@@ -125,8 +128,8 @@ TEST(Handles, LentDcsGoBackAndPaintingValidates) {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"TamrivoPaintDcTest";
   RegisterClassW(&windowClass);
-  UniqueWindow window(CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40,
-                                      nullptr, nullptr, windowClass.hInstance, nullptr));
+  UniqueWindow window(CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0,
+                                      0, 40, 40, nullptr, nullptr, windowClass.hInstance, nullptr));
   ASSERT_TRUE(window);
   {
     WindowDc whole(window.get(), WindowDc::WholeWindow);

@@ -13,8 +13,15 @@
 namespace tamrivo {
 namespace {
 
-constexpr Form kBehind{.name = "Behind", .title = "后面", .left = 200, .top = 200, .width = 200, .height = 120,
-                       .placement = Placement::Stored, .visible = true, .inTaskbar = true};
+constexpr Form kBehind{.name = "Behind",
+                       .title = "后面",
+                       .left = 200,
+                       .top = 200,
+                       .width = 200,
+                       .height = 120,
+                       .placement = Placement::Stored,
+                       .visible = true,
+                       .inTaskbar = true};
 
 // What the user saw of the open box.
 struct BoxVisit {
@@ -70,8 +77,12 @@ TEST_F(MessageBoxes, ReturnsTheButtonCode) {
     int32_t code;
   };
   const Case cases[] = {
-      {MB_OK | MB_ICONINFORMATION, IDOK, 0}, {MB_OKCANCEL, IDCANCEL, 1},  {MB_ABORTRETRYIGNORE, IDABORT, 2},
-      {MB_RETRYCANCEL, IDRETRY, 3},          {MB_ABORTRETRYIGNORE, IDIGNORE, 4}, {MB_YESNO, IDYES, 5},
+      {MB_OK | MB_ICONINFORMATION, IDOK, 0},
+      {MB_OKCANCEL, IDCANCEL, 1},
+      {MB_ABORTRETRYIGNORE, IDABORT, 2},
+      {MB_RETRYCANCEL, IDRETRY, 3},
+      {MB_ABORTRETRYIGNORE, IDIGNORE, 4},
+      {MB_YESNO, IDYES, 5},
       {MB_YESNOCANCEL, IDNO, 6},
   };
   for (const Case& c : cases) {

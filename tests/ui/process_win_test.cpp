@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "message_box_closer.h"
 #include "services/datetime.h"
 #include "services/fatal.h"
-#include "message_box_closer.h"
 #include "shell_stand_in.h"
 #include "system/resources.h"
+#include "ui/engine/window.h"
 #include "ui/shell/process.h"
 #include "ui/shell/tray.h"
-#include "ui/engine/window.h"
 
 namespace tamrivo {
 namespace {
@@ -113,11 +113,23 @@ constexpr ControlRecord kOneEdit[] = {
      .left = 10, .top = 10, .width = 80, .height = 20},
 };
 // clang-format on
-constexpr Form kRefusedWindow{
-    .name = "RefusedWindow", .title = "Refused", .left = 10, .top = 10, .width = 200,
-    .height = 100, .placement = Placement::Stored, .minimizeBox = false, .maximizeBox = false,
-    .visible = true, .inTaskbar = true, .escCloses = false, .enterMovesFocus = false,
-    .icon = nullptr, .events = {}, .controls = kOneEdit, .menu = {}};
+constexpr Form kRefusedWindow{.name = "RefusedWindow",
+                              .title = "Refused",
+                              .left = 10,
+                              .top = 10,
+                              .width = 200,
+                              .height = 100,
+                              .placement = Placement::Stored,
+                              .minimizeBox = false,
+                              .maximizeBox = false,
+                              .visible = true,
+                              .inTaskbar = true,
+                              .escCloses = false,
+                              .enterMovesFocus = false,
+                              .icon = nullptr,
+                              .events = {},
+                              .controls = kOneEdit,
+                              .menu = {}};
 
 // Under the program's manifest the class name carries the version of the common controls:
 // "6.0.2600.2982!Edit".
@@ -139,8 +151,9 @@ test::MessageBoxCloser* g_user = nullptr;
 
 // Checks the box the user answered before the real exit; a wrong text ends with 8.
 void ExitAfterCheckingTheBox(uint32_t code) {
-  const bool rightBox = g_user && g_user->answered() == 1 &&
-                        g_user->seen()[0].text == L"运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n";
+  const bool rightBox =
+      g_user && g_user->answered() == 1 &&
+      g_user->seen()[0].text == L"运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n";
   ExitProcess(rightBox ? code : 8);
 }
 
@@ -163,9 +176,15 @@ TEST(ProcessDeathTest, AStartWindowThatCannotBeCreatedEndsWithMinusOne) {
 // the process ends, since the windows are not destroyed on that path. The stand-in shell lives
 // in the child process; its exit code tells whether the icon was taken away (9: it was not).
 test::StandInShell* g_shell = nullptr;
-constexpr Form kTrayWindow{
-    .name = "FatalTrayWindow", .title = "Tray", .left = 10, .top = 10, .width = 200,
-    .height = 100, .placement = Placement::Stored, .visible = false, .inTaskbar = true};
+constexpr Form kTrayWindow{.name = "FatalTrayWindow",
+                           .title = "Tray",
+                           .left = 10,
+                           .top = 10,
+                           .width = 200,
+                           .height = 100,
+                           .placement = Placement::Stored,
+                           .visible = false,
+                           .inTaskbar = true};
 
 void ExitAfterCheckingTheShell(uint32_t code) {
   const auto& requests = g_shell->requests();
@@ -180,7 +199,8 @@ void FailWithATrayIcon() {
   g_shell = &shell;
   InitializeRuntime();
   SetProcessExit({ExitAfterCheckingTheShell});
-  if (!shell.found() || !LoadWindow(kTrayWindow) || !SetTrayIcon(kTrayWindow, TrayIconBytes(), "Tamrivo")) {
+  if (!shell.found() || !LoadWindow(kTrayWindow) ||
+      !SetTrayIcon(kTrayWindow, TrayIconBytes(), "Tamrivo")) {
     ExitProcess(10);
   }
   ReportFatalError("");

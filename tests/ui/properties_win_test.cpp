@@ -19,7 +19,9 @@ namespace {
 // clang-format on
 TAMRIVO_FORM_CONTROLS(PropertyForm, PROPERTY_FORM_CONTROLS)
 
-void SpinnerPressed(int32_t direction) { test::EventLog().push_back("press " + std::to_string(direction)); }
+void SpinnerPressed(int32_t direction) {
+  test::EventLog().push_back("press " + std::to_string(direction));
+}
 void AnyClicked() { test::EventLog().push_back("clicked"); }
 
 constexpr std::array<ComboItem, 3> kItems{{{"一", 10}, {"二", 20}, {"三", 30}}};
@@ -53,42 +55,67 @@ constexpr std::array<ControlRecord, 9> kControls{{
 // clang-format on
 static_assert(RowsInPlace(kControls, kPropertyFormRows));
 
-constexpr Form kPropertyForm{.name = "PropertyForm", .title = "属性", .left = 160, .top = 110, .width = 280,
-                             .height = 180, .placement = Placement::Stored, .visible = true, .inTaskbar = true,
+constexpr Form kPropertyForm{.name = "PropertyForm",
+                             .title = "属性",
+                             .left = 160,
+                             .top = 110,
+                             .width = 280,
+                             .height = 180,
+                             .placement = Placement::Stored,
+                             .visible = true,
+                             .inTaskbar = true,
                              .controls = kControls};
-constexpr Form kHiddenAtStart{.name = "HiddenAtStart", .title = "隐藏", .left = 170, .top = 120, .width = 200,
-                              .height = 120, .placement = Placement::Stored, .visible = false, .inTaskbar = true,
+constexpr Form kHiddenAtStart{.name = "HiddenAtStart",
+                              .title = "隐藏",
+                              .left = 170,
+                              .top = 120,
+                              .width = 200,
+                              .height = 120,
+                              .placement = Placement::Stored,
+                              .visible = false,
+                              .inTaskbar = true,
                               .controls = kControls};
 
 // What compiles: a property only for controls whose every kind has it (the window has some),
 // with a value of its own type, and a write only where it can be written. Each pair shows the
 // check passing where it should, so that its failing elsewhere means the kind or type.
 template <typename C, typename P>
-concept Readable = requires(C control, P property) { GetControlProperty(kPropertyForm, control, property); };
+concept Readable = requires(C control, P property) {
+  GetControlProperty(kPropertyForm, control, property);
+};
 template <typename C, typename P, typename V>
 concept Writable = requires(C control, P property, V value) {
   SetControlProperty(kPropertyForm, control, property, value);
 };
 template <typename P>
-concept WindowReadable = requires(P property) { GetControlProperty(kPropertyForm, property); };
+concept WindowReadable = requires(P property) {
+  GetControlProperty(kPropertyForm, property);
+};
 
 using TimerConstant = decltype(Timer);
 using EditConstant = decltype(Edit);
 using WebViewControl = Control<ControlKind::WebView>;
-static_assert(Readable<TimerConstant, decltype(kPeriod)> && !Readable<TimerConstant, decltype(kText)>,
+static_assert(Readable<TimerConstant, decltype(kPeriod)> &&
+                  !Readable<TimerConstant, decltype(kText)>,
               "a timer's text does not compile");
-static_assert(Writable<EditConstant, decltype(kText), const char*> && !Writable<EditConstant, decltype(kPeriod), int32_t>,
+static_assert(Writable<EditConstant, decltype(kText), const char*> &&
+                  !Writable<EditConstant, decltype(kPeriod), int32_t>,
               "an edit box's period does not compile");
-static_assert(WindowReadable<decltype(kText)> && !WindowReadable<decltype(kPeriod)>, "a window has a title, no period");
-static_assert(Readable<CheckableControl, decltype(kCaption)> &&
-              !Readable<Control<ControlKind::CheckBox, ControlKind::PushButton>, decltype(kCaption)>,
-              "a control of several kinds has only what they all have");
+static_assert(WindowReadable<decltype(kText)> && !WindowReadable<decltype(kPeriod)>,
+              "a window has a title, no period");
+static_assert(
+    Readable<CheckableControl, decltype(kCaption)> &&
+        !Readable<Control<ControlKind::CheckBox, ControlKind::PushButton>, decltype(kCaption)>,
+    "a control of several kinds has only what they all have");
 static_assert(Readable<AnyControl, decltype(kTag)> && !WindowReadable<decltype(kTag)>,
               "every kind has the shared properties, the window only some");
 static_assert(Writable<WebViewControl, decltype(kUrl), const char*> &&
-              !Writable<WebViewControl, decltype(kStatusText), const char*>, "a read-only property cannot be written");
-static_assert(Writable<decltype(Check), decltype(kChecked), bool> && !Writable<decltype(Check), decltype(kChecked), int32_t> &&
-              !Writable<decltype(Combo), decltype(kSelection), const char*>, "a value of another type does not compile");
+                  !Writable<WebViewControl, decltype(kStatusText), const char*>,
+              "a read-only property cannot be written");
+static_assert(Writable<decltype(Check), decltype(kChecked), bool> &&
+                  !Writable<decltype(Check), decltype(kChecked), int32_t> &&
+                  !Writable<decltype(Combo), decltype(kSelection), const char*>,
+              "a value of another type does not compile");
 
 class Properties : public testing::Test {
  protected:
@@ -113,7 +140,8 @@ TEST_F(Properties, VisibleFollowsTheWindowAndTheFirstShowIsPending) {
   EXPECT_FALSE(GetControlProperty(kHiddenAtStart, Button, kVisible));
   SetControlProperty(kHiddenAtStart, kVisible, false);
   SetControlProperty(kHiddenAtStart, kVisible, true);  // shown again and activated
-  EXPECT_TRUE(test::PumpUntil([] { return GetForegroundWindow() == test::NativeWindow(kHiddenAtStart); }));
+  EXPECT_TRUE(
+      test::PumpUntil([] { return GetForegroundWindow() == test::NativeWindow(kHiddenAtStart); }));
   EXPECT_FALSE(GetControlProperty(kHiddenAtStart, Button, kVisible));
 }
 
@@ -123,12 +151,22 @@ TEST_F(Properties, WritesReadBackWithoutEvents) {
     int32_t control, property, written, read;
   };
   const Case cases[] = {
-      {Button, kDisabled.number, 1, 1},   {Button, kDisabled.number, 0, 0},  {kWindowItself, kDisabled.number, 1, 1},
-      {kWindowItself, kDisabled.number, 0, 0}, {Check, kChecked.number, 1, 1},  {Check, kChecked.number, 0, 0},
-      {Combo, kSelection.number, 2, 2},   {Combo, kSelection.number, 7, 2},  // clamped to the last item
-      {Combo, kSelection.number, -7, -1}, {Combo, kSelection.number, 1, 1},  {Button, kLeft.number, 15, 15},
-      {Button, kTop.number, 12, 12},      {Button, kWidth.number, 90, 90},   {Button, kHeight.number, 30, 30},
-      {Timer, kLeft.number, 3, 3},        {kWindowItself, kTop.number, 130, 130},
+      {Button, kDisabled.number, 1, 1},
+      {Button, kDisabled.number, 0, 0},
+      {kWindowItself, kDisabled.number, 1, 1},
+      {kWindowItself, kDisabled.number, 0, 0},
+      {Check, kChecked.number, 1, 1},
+      {Check, kChecked.number, 0, 0},
+      {Combo, kSelection.number, 2, 2},
+      {Combo, kSelection.number, 7, 2},  // clamped to the last item
+      {Combo, kSelection.number, -7, -1},
+      {Combo, kSelection.number, 1, 1},
+      {Button, kLeft.number, 15, 15},
+      {Button, kTop.number, 12, 12},
+      {Button, kWidth.number, 90, 90},
+      {Button, kHeight.number, 30, 30},
+      {Timer, kLeft.number, 3, 3},
+      {kWindowItself, kTop.number, 130, 130},
   };
   for (const Case& c : cases) {
     SetNumberedProperty(kPropertyForm, c.control, c.property, c.written);
@@ -179,7 +217,8 @@ TEST_F(Properties, ComboItemValueGivesTheFormsValueOrMinusOne) {
   const struct {
     int32_t index, value;
   } cases[] = {{-1, -1}, {0, 10}, {1, 20}, {2, 30}, {3, -1}, {100, -1}};
-  for (const auto& c : cases) EXPECT_EQ(ComboItemValue(kPropertyForm, Combo, c.index), c.value) << c.index;
+  for (const auto& c : cases)
+    EXPECT_EQ(ComboItemValue(kPropertyForm, Combo, c.index), c.value) << c.index;
 }
 
 TEST_F(Properties, AnOpenedListReachesItsDroppedHeightFromTheTopOfTheBox) {
@@ -208,13 +247,18 @@ TEST_F(Properties, FatalErrors) {
     const char* message;
   };
   const Case cases[] = {
-      {"read of a window not loaded", [] { GetControlProperty(kHiddenAtStart, Button, kVisible); }, kNotLoaded},
-      {"write to a window not loaded", [] { SetControlProperty(kHiddenAtStart, Edit, kText, "1"); }, kNotLoaded},
+      {"read of a window not loaded", [] { GetControlProperty(kHiddenAtStart, Button, kVisible); },
+       kNotLoaded},
+      {"write to a window not loaded", [] { SetControlProperty(kHiddenAtStart, Edit, kText, "1"); },
+       kNotLoaded},
       {"read of the window itself", [] { GetControlProperty(kHiddenAtStart, kLeft); }, kNotLoaded},
-      {"text of a control without native control", [] { GetControlProperty(kPropertyForm, Edit, kText); }, kNoNative},
-      {"write without native control", [] { SetControlProperty(kPropertyForm, Edit, kText, "1"); }, kNoNative},
+      {"text of a control without native control",
+       [] { GetControlProperty(kPropertyForm, Edit, kText); }, kNoNative},
+      {"write without native control", [] { SetControlProperty(kPropertyForm, Edit, kText, "1"); },
+       kNoNative},
       {"control out of range", [] { GetNumberedInt(kPropertyForm, 99, kLeft.number); }, kMissing},
-      {"item value of a window not loaded", [] { ComboItemValue(kHiddenAtStart, Combo, 0); }, kMissing},
+      {"item value of a window not loaded", [] { ComboItemValue(kHiddenAtStart, Combo, 0); },
+       kMissing},
       {"item value of no combo box", [] { ComboItemValue(kPropertyForm, Button, 0); }, kMissing},
       {"destroy of a window not loaded", [] { RequestDestroy(kHiddenAtStart); }, kMissing},
   };

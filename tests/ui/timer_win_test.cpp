@@ -30,8 +30,15 @@ constexpr std::array<ControlRecord, 2> kControls{{
 // clang-format on
 static_assert(RowsInPlace(kControls, kTimerFormRows));
 
-constexpr Form kTimerForm{.name = "TimerForm", .title = "时钟", .left = 120, .top = 120, .width = 200,
-                          .height = 120, .placement = Placement::Stored, .visible = true, .inTaskbar = true,
+constexpr Form kTimerForm{.name = "TimerForm",
+                          .title = "时钟",
+                          .left = 120,
+                          .top = 120,
+                          .width = 200,
+                          .height = 120,
+                          .placement = Placement::Stored,
+                          .visible = true,
+                          .inTaskbar = true,
                           .controls = kControls};
 
 class Timers : public testing::Test {
@@ -85,13 +92,15 @@ TEST_F(Timers, WritingTheSamePeriodDoesNotRestartIt) {
   // would keep it from expiring for as long as the other one ticks.
   SetControlProperty(kTimerForm, StoppedTimer, kPeriod, 100);
   int written = g_runningTicks;
-  const bool ticked = test::PumpUntil([&] {
-    if (g_runningTicks != written) {
-      written = g_runningTicks;
-      SetControlProperty(kTimerForm, StoppedTimer, kPeriod, 100);
-    }
-    return g_stoppedTicks >= 3;
-  }, kPatience);
+  const bool ticked = test::PumpUntil(
+      [&] {
+        if (g_runningTicks != written) {
+          written = g_runningTicks;
+          SetControlProperty(kTimerForm, StoppedTimer, kPeriod, 100);
+        }
+        return g_stoppedTicks >= 3;
+      },
+      kPatience);
   EXPECT_TRUE(ticked) << g_runningTicks << " ticks of the other timer";
 }
 
@@ -100,7 +109,8 @@ TEST_F(Timers, WritingTheSamePeriodDoesNotRestartIt) {
 TEST_F(Timers, ATimerThatCannotStartReadsBackZero) {
   WindowInstance* instance = FindInstance(kTimerForm);
   ASSERT_TRUE(instance);
-  HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND gone =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   DestroyWindow(gone);
   const HWND real = std::exchange(instance->hwnd, gone);
   SetControlProperty(kTimerForm, StoppedTimer, kPeriod, 50);

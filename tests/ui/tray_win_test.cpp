@@ -11,10 +11,10 @@
 
 #include "shell_stand_in.h"
 #include "system/resources.h"
-#include "ui/shell/tray.h"
 #include "ui/engine/message_loop.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/shell/tray.h"
 
 namespace tamrivo {
 namespace {
@@ -44,13 +44,23 @@ constexpr std::array<MenuItemRecord, 10> kMenu{{
 }};
 
 // Hidden, like MainWindow in the tray.
-constexpr Form kTrayWindow{
-    .name = "TrayWindow", .title = "Tray test", .left = 10, .top = 10, .width = 200,
-    .height = 100, .placement = Placement::Stored, .minimizeBox = false, .maximizeBox = false,
-    .visible = false, .inTaskbar = true, .escCloses = false, .enterMovesFocus = false,
-    .icon = nullptr,
-    .events = {.trayEvent = RecordTrayEvent, .destroyed = RecordDestroy},
-    .controls = {}, .menu = kMenu};
+constexpr Form kTrayWindow{.name = "TrayWindow",
+                           .title = "Tray test",
+                           .left = 10,
+                           .top = 10,
+                           .width = 200,
+                           .height = 100,
+                           .placement = Placement::Stored,
+                           .minimizeBox = false,
+                           .maximizeBox = false,
+                           .visible = false,
+                           .inTaskbar = true,
+                           .escCloses = false,
+                           .enterMovesFocus = false,
+                           .icon = nullptr,
+                           .events = {.trayEvent = RecordTrayEvent, .destroyed = RecordDestroy},
+                           .controls = {},
+                           .menu = kMenu};
 
 HWND TrayWindowHandle() { return FindInstance(kTrayWindow)->hwnd; }
 
@@ -146,8 +156,8 @@ TEST_F(TrayTest, MouseNotificationsRaiseTheTrayEventWithTheirType) {
     const char* raised;  // null: nothing
   };
   const Case cases[] = {
-      {WM_LBUTTONUP, "tray 1"},  {WM_LBUTTONDBLCLK, "tray 2"}, {WM_RBUTTONUP, "tray 3"},
-      {WM_CONTEXTMENU, "tray 3"}, {WM_LBUTTONDOWN, nullptr},   {WM_RBUTTONDOWN, nullptr},
+      {WM_LBUTTONUP, "tray 1"},   {WM_LBUTTONDBLCLK, "tray 2"}, {WM_RBUTTONUP, "tray 3"},
+      {WM_CONTEXTMENU, "tray 3"}, {WM_LBUTTONDOWN, nullptr},    {WM_RBUTTONDOWN, nullptr},
       {WM_MOUSEMOVE, nullptr},    {WM_RBUTTONDBLCLK, nullptr},
   };
   for (const Case& c : cases) {
@@ -165,9 +175,9 @@ TEST_F(TrayTest, NotificationsForAnotherIconRaiseNothing) {
     LPARAM notification;
   };
   const Case cases[] = {
-      {101, WM_LBUTTONDBLCLK},                     // another icon of the window
+      {101, WM_LBUTTONDBLCLK},  // another icon of the window
       {0, WM_RBUTTONUP},
-      {100, MAKELPARAM(WM_LBUTTONDBLCLK, 101)},    // another icon, as a newer shell names it
+      {100, MAKELPARAM(WM_LBUTTONDBLCLK, 101)},  // another icon, as a newer shell names it
       {100, static_cast<LPARAM>(0x100000000LL | WM_RBUTTONUP)},
       {100, -1},
   };
@@ -293,8 +303,8 @@ TEST(TrayTip, KeepsTheFirst62BytesWithoutASplitCharacter) {
       {"托盘图标", L"托盘图标"},
       {sixty + "ab", std::wstring(60, L'a') + L"ab"},   // exactly 62
       {sixty + "abc", std::wstring(60, L'a') + L"ab"},  // 63: cut
-      {sixty + "中", std::wstring(60, L'a') + L"中"},    // ends on byte 62
-      {sixty + "a中", std::wstring(60, L'a') + L"a"},    // 中 would take bytes 62 and 63
+      {sixty + "中", std::wstring(60, L'a') + L"中"},   // ends on byte 62
+      {sixty + "a中", std::wstring(60, L'a') + L"a"},   // 中 would take bytes 62 and 63
       {"ab\xD6", L"ab"},                                // a lone lead byte
   };
   for (const Case& c : cases) {

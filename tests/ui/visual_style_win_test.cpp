@@ -15,11 +15,11 @@
 
 #include "message_box_closer.h"
 #include "screen_support.h"
-#include "ui/look/button_text.h"
 #include "ui/base/handles.h"
+#include "ui/engine/window.h"
+#include "ui/look/button_text.h"
 #include "ui/look/themed_control.h"
 #include "ui/look/visual_style.h"
-#include "ui/engine/window.h"
 #include "ui_support.h"
 
 namespace tamrivo {
@@ -55,10 +55,11 @@ class ThemedLook : public testing::Test {
     hostClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     hostClass.lpszClassName = kHostClass;
     RegisterClassW(&hostClass);
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                       ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
-    host_ = CreateWindowExW(WS_EX_TOPMOST, kHostClass, L"", WS_POPUP | WS_VISIBLE, 20, 20, 560, 380, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+    host_ = CreateWindowExW(WS_EX_TOPMOST, kHostClass, L"", WS_POPUP | WS_VISIBLE, 20, 20, 560, 380,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(host_);
     // Away from the controls, so no test starts with the pointer over one.
     test::MoveMouseToScreen({700, 600});
@@ -71,13 +72,18 @@ class ThemedLook : public testing::Test {
     EXPECT_EQ(ThemedWindowCount(), 0u);
   }
 
-  HWND Add(const wchar_t* className, const wchar_t* text, DWORD style, RECT place, DWORD exStyle = 0) {
-    HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-                                   place.right, place.bottom, host_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  HWND Add(const wchar_t* className, const wchar_t* text, DWORD style, RECT place,
+           DWORD exStyle = 0) {
+    HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style,
+                                   place.left, place.top, place.right, place.bottom, host_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 TRUE);
     return control;
   }
-  HWND Button(const wchar_t* text, DWORD style, RECT place) { return Add(L"BUTTON", text, style, place); }
+  HWND Button(const wchar_t* text, DWORD style, RECT place) {
+    return Add(L"BUTTON", text, style, place);
+  }
 
   void Activate() {
     SetForegroundWindow(host_);
@@ -99,7 +105,8 @@ int Height(HWND window) {
 }
 
 // The band of a push button: its top row and its bottom row, two pixels in from the edge.
-std::vector<PixelCheck> PushButtonPixels(HWND button, COLORREF border, COLORREF bandTop, COLORREF bandBottom) {
+std::vector<PixelCheck> PushButtonPixels(HWND button, COLORREF border, COLORREF bandTop,
+                                         COLORREF bandBottom) {
   const int middle = Width(button) / 2, half = Height(button) / 2;
   return {{"outer ring", 0, half, Face()},
           {"border", 1, half, border},
@@ -132,7 +139,8 @@ TEST_F(ThemedLook, PushButtonBandFollowsItsState) {
       {"disabled", disabled, FaceLess(32), RGB(245, 244, 234), RGB(245, 244, 234)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PixelMismatches(c.button, PushButtonPixels(c.button, c.border, c.top, c.bottom)), "") << c.state;
+    EXPECT_EQ(PixelMismatches(c.button, PushButtonPixels(c.button, c.border, c.top, c.bottom)), "")
+        << c.state;
   }
 }
 
@@ -154,11 +162,14 @@ RECT DarkPixels(HWND window) {
 TEST_F(ThemedLook, PushedButtonShiftsItsTextByOnePixel) {
   HWND button = Button(L"Shift", BS_PUSHBUTTON, {10, 10, 100, 30});
   ASSERT_TRUE(SetVisualStyle(1));
-  ASSERT_EQ(PixelMismatches(button, PushButtonPixels(button, kBlueBorder, kWhite, RGB(226, 223, 214))), "");
+  ASSERT_EQ(
+      PixelMismatches(button, PushButtonPixels(button, kBlueBorder, kWhite, RGB(226, 223, 214))),
+      "");
   const RECT normal = DarkPixels(button);
   ASSERT_GE(normal.right, normal.left) << "no text seen";
   SendMessageW(button, BM_SETSTATE, TRUE, 0);
-  ASSERT_EQ(PixelMismatches(button, {{"pushed band", Width(button) / 2, 2, RGB(209, 204, 193)}}), "");
+  ASSERT_EQ(PixelMismatches(button, {{"pushed band", Width(button) / 2, 2, RGB(209, 204, 193)}}),
+            "");
   const RECT pushed = DarkPixels(button);
   EXPECT_EQ(pushed.left, normal.left + 1);
   EXPECT_EQ(pushed.top, normal.top + 1);
@@ -189,21 +200,25 @@ TEST_F(ThemedLook, AFontOrTextGivenAfterTheTakeoverShowsInTheNextPaint) {
   const RECT tall = DarkPixels(font);
   const RECT wide = DarkPixels(text);
   EXPECT_GT(tall.bottom - tall.top, 2 * (small.bottom - small.top)) << "the new font is not drawn";
-  EXPECT_GT(wide.right - wide.left, 2 * (narrow.right - narrow.left)) << "the new text is not drawn";
+  EXPECT_GT(wide.right - wide.left, 2 * (narrow.right - narrow.left))
+      << "the new text is not drawn";
 
   // Any program can send WM_SETFONT: a handle that is not a font is not selected as one.
   const UniqueBitmap notAFont(CreateBitmap(8, 8, 1, 32, nullptr));
   SendMessageW(font, WM_SETFONT, reinterpret_cast<WPARAM>(notAFont.get()), FALSE);
   test::PaintNow(host_);
-  EXPECT_EQ(PixelMismatches(font, PushButtonPixels(font, kBlueBorder, kWhite, RGB(226, 223, 214))), "");
+  EXPECT_EQ(PixelMismatches(font, PushButtonPixels(font, kBlueBorder, kWhite, RGB(226, 223, 214))),
+            "");
   SendMessageW(font, WM_SETFONT, 0, FALSE);  // before the font and the bitmap are deleted
 }
 
 TEST_F(ThemedLook, HoverRepaintsTheButtonOnceAndLeavingRepaintsItNormal) {
   HWND button = Button(L"Hover", BS_PUSHBUTTON, {10, 10, 100, 30});
   ASSERT_TRUE(SetVisualStyle(1));
-  const std::vector<PixelCheck> normal = PushButtonPixels(button, kBlueBorder, kWhite, RGB(226, 223, 214));
-  const std::vector<PixelCheck> hover = PushButtonPixels(button, kBlueBorder, RGB(255, 240, 207), RGB(229, 151, 0));
+  const std::vector<PixelCheck> normal =
+      PushButtonPixels(button, kBlueBorder, kWhite, RGB(226, 223, 214));
+  const std::vector<PixelCheck> hover =
+      PushButtonPixels(button, kBlueBorder, RGB(255, 240, 207), RGB(229, 151, 0));
   ASSERT_EQ(PixelMismatches(button, normal), "");
 
   EXPECT_EQ(test::PixelMismatchesWithMouseAt(button, 30, 15, hover), "");
@@ -236,9 +251,10 @@ TEST_F(ThemedLook, CheckBoxFrameTickAndDisabledBox) {
                                       {"tick", kTick + 2, kTop + kTick + 5, RGB(33, 162, 33)},
                                       {"tick end", kTick + 6, kTop + kTick + 1, RGB(33, 162, 33)}}),
             "");
-  EXPECT_EQ(PixelMismatches(disabledChecked, {{"frame", 0, kTop + 6, FaceLess(32)},
-                                              {"white box", 10, kTop + 2, kWhite},
-                                              {"grey tick", kTick + 2, kTop + kTick + 5, RGB(206, 203, 189)}}),
+  EXPECT_EQ(PixelMismatches(disabledChecked,
+                            {{"frame", 0, kTop + 6, FaceLess(32)},
+                             {"white box", 10, kTop + 2, kWhite},
+                             {"grey tick", kTick + 2, kTop + kTick + 5, RGB(206, 203, 189)}}),
             "");
 }
 
@@ -250,7 +266,9 @@ TEST_F(ThemedLook, RadioButtonRingAndDot) {
   ASSERT_TRUE(SetVisualStyle(1));
   // The 16-pixel cell starts at row 2, the 13-pixel circle one pixel inside it: its centre
   // row is 9, its left edge column 1.
-  EXPECT_EQ(PixelMismatches(off, {{"outline", 1, 9, RGB(33, 85, 132)}, {"inside", 8, 9, RGB(247, 243, 239), 16}}), "");
+  EXPECT_EQ(PixelMismatches(off, {{"outline", 1, 9, RGB(33, 85, 132)},
+                                  {"inside", 8, 9, RGB(247, 243, 239), 16}}),
+            "");
   EXPECT_EQ(PixelMismatches(on, {{"outline", 1, 9, RGB(33, 85, 132)},
                                  {"ring of the dot", 4, 9, RGB(156, 203, 148)},
                                  {"dot", 8, 9, RGB(41, 170, 33), 24}}),
@@ -294,11 +312,15 @@ TEST_F(ThemedLook, EditBoxBorderOnlyWhereItHasOne) {
     COLORREF outer, inner;
   };
   const Case cases[] = {
-      {"sunken", sunken, kFieldBorder, window},     {"single line", single, kFieldBorder, window},
-      {"read-only", readOnly, kFieldBorder, Face()}, {"disabled", disabled, FaceLess(32), Face()},
+      {"sunken", sunken, kFieldBorder, window},
+      {"single line", single, kFieldBorder, window},
+      {"read-only", readOnly, kFieldBorder, Face()},
+      {"disabled", disabled, FaceLess(32), Face()},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PixelMismatches(c.edit, {{"outer", 0, 11, c.outer}, {"inner", 1, 11, c.inner}, {"outer, right", -1, 11, c.outer}}),
+    EXPECT_EQ(PixelMismatches(c.edit, {{"outer", 0, 11, c.outer},
+                                       {"inner", 1, 11, c.inner},
+                                       {"outer, right", -1, 11, c.outer}}),
               "")
         << c.what;
   }
@@ -335,7 +357,8 @@ TEST_F(ThemedLook, SpinButtonJoinsItsEditBoxAndLightsOnlyTheHalfUnderTheMouse) {
   GetWindowRect(joined, &spinPlace);
   const int seam = spinPlace.left - editPlace.left;
   const COLORREF window = GetSysColor(COLOR_WINDOW);
-  EXPECT_EQ(PixelMismatches(edit, {{"edit, top", seam - 1, 0, kFieldBorder}, {"edit, before the seam", seam - 1, 11, kWhite}}),
+  EXPECT_EQ(PixelMismatches(edit, {{"edit, top", seam - 1, 0, kFieldBorder},
+                                   {"edit, before the seam", seam - 1, 11, kWhite}}),
             "");
   EXPECT_EQ(PixelMismatches(joined, {{"spin, top", 0, 0, kFieldBorder},
                                      {"spin, joined side", 0, 11, window},
@@ -345,11 +368,13 @@ TEST_F(ThemedLook, SpinButtonJoinsItsEditBoxAndLightsOnlyTheHalfUnderTheMouse) {
   // Each half is an arrow button inside a one-pixel frame; the face starts one pixel in.
   const COLORREF normal = RGB(231, 235, 255), hover = kWhite;
   const int secondHalf = 1 + (Height(alone) - 2) / 2;
-  EXPECT_EQ(test::PixelMismatchesWithMouseAt(alone, 8, 8,
-                                             {{"upper face", 2, 2, hover, 2}, {"lower face", 2, secondHalf + 1, normal, 2}}),
+  EXPECT_EQ(test::PixelMismatchesWithMouseAt(
+                alone, 8, 8,
+                {{"upper face", 2, 2, hover, 2}, {"lower face", 2, secondHalf + 1, normal, 2}}),
             "");
-  EXPECT_EQ(test::PixelMismatchesWithMouseAt(alone, 8, Height(alone) - 8,
-                                             {{"upper face", 2, 2, normal, 2}, {"lower face", 2, secondHalf + 1, hover, 2}}),
+  EXPECT_EQ(test::PixelMismatchesWithMouseAt(
+                alone, 8, Height(alone) - 8,
+                {{"upper face", 2, 2, normal, 2}, {"lower face", 2, secondHalf + 1, hover, 2}}),
             "");
 }
 
@@ -374,7 +399,8 @@ TEST_F(ThemedLook, WindowsCreatedAfterTheSwitchTakeTheLook) {
   ASSERT_TRUE(SetVisualStyle(1));
   HWND later = Button(L"Later", BS_PUSHBUTTON, {10, 10, 100, 30});
   EXPECT_NE(FindThemedControl(later), nullptr);
-  EXPECT_EQ(PixelMismatches(later, PushButtonPixels(later, kBlueBorder, kWhite, RGB(226, 223, 214))), "");
+  EXPECT_EQ(
+      PixelMismatches(later, PushButtonPixels(later, kBlueBorder, kWhite, RGB(226, 223, 214))), "");
 
   g_boxButtonThemed = false;
   test::MessageBoxCloser closer({.whileOpen = LookAtOkButton});
@@ -396,7 +422,8 @@ TEST_F(ThemedLook, KindsOutsideTheTableKeepTheClassicLook) {
   test::PaintNow(host_);
   for (std::size_t i = 0; i < std::size(classic); ++i) {
     EXPECT_EQ(FindThemedControl(classic[i]), nullptr) << i;
-    EXPECT_TRUE(test::ScreenPixels(classic[i]) == before[i]) << "window " << i << " changed its look";
+    EXPECT_TRUE(test::ScreenPixels(classic[i]) == before[i])
+        << "window " << i << " changed its look";
   }
 }
 
@@ -476,11 +503,11 @@ TEST_F(ButtonTextLayout, BreaksAtLineEndsAndWidthWithoutSplittingPairs) {
       {L"one\r\ntwo", wide, {L"one", L"two"}},
       {L"one\ntwo", wide, {L"one\ntwo"}},  // a lone line feed is no line end
       {L"abab", ab, {L"ab", L"ab"}},
-      {L"a&bab", ab, {L"a&b", L"ab"}},      // the marking "&" takes no room
+      {L"a&bab", ab, {L"a&b", L"ab"}},            // the marking "&" takes no room
       {L"a&&b", WidthOf(L"a&"), {L"a&&", L"b"}},  // "&&" is one "&"
-      {L"aa&b", ab, {L"aa", L"&b"}},        // the mark stays with its character
+      {L"aa&b", ab, {L"aa", L"&b"}},              // the mark stays with its character
       {L"a\xD83D\xDE00", WidthOf(L"a") + 1, {L"a", L"\xD83D\xDE00"}},
-      {L"abc", 1, {L"a", L"b", L"c"}},      // never less than one character a line
+      {L"abc", 1, {L"a", L"b", L"c"}},  // never less than one character a line
       {L"", wide, {L""}},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {

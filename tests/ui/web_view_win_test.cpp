@@ -16,10 +16,10 @@
 
 #include "loopback_server.h"
 #include "ui/base/handles.h"
-#include "ui/web_view/browser_site.h"
-#include "ui/web_view/web_view.h"
 #include "ui/engine/window.h"
 #include "ui/engine/window_instance.h"
+#include "ui/web_view/browser_site.h"
+#include "ui/web_view/web_view.h"
 #include "ui_support.h"
 
 namespace tamrivo {
@@ -33,7 +33,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes Stored(int32_t fontSize, bool offline, bool silent, const std::string& url) {
   Bytes bytes;
   auto put = [&](int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
   };
   put(1);
   put(fontSize);
@@ -49,8 +50,9 @@ bool g_allowNavigation = true;
 bool g_allowNewWindow = true;
 
 bool LogEvent(WebViewEvent event, const WebViewEventArgs& args) {
-  static constexpr const char* kNames[] = {"navigate",  "navigated", "download", "progress", "downloaded",
-                                           "ready",     "status",    "title",    "command",  "new window"};
+  static constexpr const char* kNames[] = {"navigate",   "navigated", "download", "progress",
+                                           "downloaded", "ready",     "status",   "title",
+                                           "command",    "new window"};
   std::string entry = kNames[static_cast<int>(event)];
   if (event == WebViewEvent::AboutToNavigate || event == WebViewEvent::NavigateComplete) {
     entry += std::string(" ") + (args.text ? args.text : "");
@@ -94,8 +96,16 @@ struct ViewWindow {
          .settings = {.webView = second, .webViewHandlers = secondHandlers}},
     }};
     // clang-format on
-    form = {.name = "Views", .title = "浏览", .left = 100, .top = 100, .width = 300, .height = 200,
-            .placement = Placement::Stored, .visible = true, .inTaskbar = true, .escCloses = true,
+    form = {.name = "Views",
+            .title = "浏览",
+            .left = 100,
+            .top = 100,
+            .width = 300,
+            .height = 200,
+            .placement = Placement::Stored,
+            .visible = true,
+            .inTaskbar = true,
+            .escCloses = true,
             .controls = controls};
     EXPECT_TRUE(RowsInPlace(controls, kViewFormRows));
     EXPECT_TRUE(LoadWindow(form));
@@ -202,7 +212,8 @@ TEST_F(WebViewTest, CreationAppliesTheClampedTextSizeBeforeItsOneNavigation) {
     }
     return found;
   }();
-  EXPECT_EQ(zooms, (std::vector<std::string>{"zoom 4 option 2", "zoom 0 option 2", "zoom 3 option 2"}));
+  EXPECT_EQ(zooms,
+            (std::vector<std::string>{"zoom 4 option 2", "zoom 0 option 2", "zoom 3 option 2"}));
   EXPECT_EQ(std::count(EventLog().begin(), EventLog().end(), "navigate " + Url("/a.htm")), 1);
 }
 
@@ -232,7 +243,8 @@ TEST_F(WebViewTest, AHiddenViewWithoutAnAddressMakesItsBrowserWhenShownOrGivenOn
   for (const std::string& entry : EventLog()) {
     if (entry.starts_with("zoom") || entry.starts_with("navigate")) made.push_back(entry);
   }
-  EXPECT_EQ(made, (std::vector<std::string>{"zoom 4 option 2", "zoom 0 option 2", "navigate " + Url("/a.htm")}));
+  EXPECT_EQ(made, (std::vector<std::string>{"zoom 4 option 2", "zoom 0 option 2",
+                                            "navigate " + Url("/a.htm")}));
   EXPECT_EQ(server.TotalRequests(), 1);
 }
 
@@ -243,7 +255,8 @@ TEST_F(WebViewTest, AnAboutToNavigateHandlerThatSaysFalseKeepsTheRequestFromTheS
     const std::string path = allow ? "/allowed.htm" : "/refused.htm";
     // The second view has no handler: its request always goes, and tells when the first's
     // would have arrived.
-    ViewWindow window(Stored(2, false, false, Url(path)), Stored(2, false, false, Url("/free.htm" + path)));
+    ViewWindow window(Stored(2, false, false, Url(path)),
+                      Stored(2, false, false, Url("/free.htm" + path)));
     window.firstHandlers = &kLogged;
     window.Load();
     ASSERT_TRUE(Requested("/free.htm" + path));
@@ -265,7 +278,8 @@ TEST_F(WebViewTest, AnAboutToNavigateHandlerThatSaysFalseKeepsTheRequestFromTheS
 ComPtr<IDispatch> SinkOf(WebView& view) {
   ComPtr<IDispatch> sink;
   IConnectionPointContainer* points = nullptr;
-  if (FAILED(view.Browser()->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points)))) {
+  if (FAILED(view.Browser()->QueryInterface(IID_IConnectionPointContainer,
+                                            reinterpret_cast<void**>(&points)))) {
     return sink;
   }
   IConnectionPoint* point = nullptr;
@@ -288,7 +302,8 @@ ComPtr<IDispatch> SinkOf(WebView& view) {
 void Notify(IDispatch* sink, DISPID id, std::vector<VARIANT> arguments) {
   std::reverse(arguments.begin(), arguments.end());
   DISPPARAMS params{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
-  sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+  sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
+               nullptr);
 }
 
 VARIANT Long(LONG value) {
@@ -330,7 +345,9 @@ TEST_F(WebViewTest, TheNewWindowCancelFlagIsSetOnlyByAHandlerThatSaysFalse) {
     int32_t view;
     bool allow;
     VARIANT_BOOL cancel;
-  } cases[] = {{FirstView, false, VARIANT_TRUE}, {FirstView, true, VARIANT_FALSE}, {SecondView, false, VARIANT_FALSE}};
+  } cases[] = {{FirstView, false, VARIANT_TRUE},
+               {FirstView, true, VARIANT_FALSE},
+               {SecondView, false, VARIANT_FALSE}};
   for (const auto& c : cases) {
     g_allowNewWindow = c.allow;
     ComPtr<IDispatch> sink = SinkOf(ViewOf(form, c.view));
@@ -364,11 +381,12 @@ TEST_F(WebViewTest, EventsCarryThePercentageAndTheCommand) {
   ComPtr<IDispatch> sink = SinkOf(ViewOf(form, FirstView));
   ASSERT_TRUE(sink);
   Notify(sink.get(), DISPID_PROGRESSCHANGE, {Long(50), Long(200)});
-  Notify(sink.get(), DISPID_PROGRESSCHANGE, {Long(7), Long(0)});             // no maximum: done
+  Notify(sink.get(), DISPID_PROGRESSCHANGE, {Long(7), Long(0)});  // no maximum: done
   Notify(sink.get(), DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEFORWARD), Bool(true)});
   Notify(sink.get(), DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEBACK), Bool(false)});
-  Notify(sink.get(), DISPID_COMMANDSTATECHANGE, {Long(CSC_UPDATECOMMANDS), Bool(true)});  // not ours
-  Notify(sink.get(), DISPID_PROGRESSCHANGE, {Long(1)});                      // malformed: ignored
+  Notify(sink.get(), DISPID_COMMANDSTATECHANGE,
+         {Long(CSC_UPDATECOMMANDS), Bool(true)});        // not ours
+  Notify(sink.get(), DISPID_PROGRESSCHANGE, {Long(1)});  // malformed: ignored
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0].event, WebViewEvent::ProgressChange);
   EXPECT_EQ(seen[0].number, 25);
@@ -419,7 +437,8 @@ TEST_F(WebViewTest, EscClosesTheWindowWhileTheBrowserHasTheFocus) {
 
 TEST_F(WebViewTest, AViewWhoseBrowserCannotBeCreatedStaysAnEmptyHostAndItsWindowWorks) {
   // {00000000-7A6D-4E1F-9C3B-5D2A60F1E8B4}: no such class is registered.
-  const CLSID kMissing = {0x00000000, 0x7A6D, 0x4E1F, {0x9C, 0x3B, 0x5D, 0x2A, 0x60, 0xF1, 0xE8, 0xB4}};
+  const CLSID kMissing = {
+      0x00000000, 0x7A6D, 0x4E1F, {0x9C, 0x3B, 0x5D, 0x2A, 0x60, 0xF1, 0xE8, 0xB4}};
   SetBrowserClass(kMissing);
   ViewWindow window(Stored(2, false, false, Url("/a.htm")), Stored(2, false, false, ""));
   const Form& form = window.Load();

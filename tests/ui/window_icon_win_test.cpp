@@ -30,7 +30,8 @@ std::vector<uint8_t> IconFile(const std::vector<Image>& images) {
   for (std::size_t i = 0; i < images.size(); ++i) {
     const int n = images[i].size;
     const std::size_t maskRow = static_cast<std::size_t>((n + 31) / 32 * 4);
-    const std::size_t bytes = 40 + static_cast<std::size_t>(n * n * 4) + maskRow * static_cast<std::size_t>(n);
+    const std::size_t bytes =
+        40 + static_cast<std::size_t>(n * n * 4) + maskRow * static_cast<std::size_t>(n);
     const std::size_t entry = 6 + 16 * i, offset = file.size();
     file[entry] = file[entry + 1] = static_cast<uint8_t>(n);
     file[entry + 4] = 1;
@@ -43,7 +44,8 @@ std::vector<uint8_t> IconFile(const std::vector<Image>& images) {
     Put32(file, offset + 8, static_cast<uint32_t>(2 * n));
     file[offset + 12] = 1;
     file[offset + 14] = 32;
-    for (int p = 0; p < n * n; ++p) Put32(file, offset + 40 + static_cast<std::size_t>(p) * 4, images[i].colour);
+    for (int p = 0; p < n * n; ++p)
+      Put32(file, offset + 40 + static_cast<std::size_t>(p) * 4, images[i].colour);
   }
   return file;
 }
@@ -59,7 +61,8 @@ std::pair<int, uint32_t> Look(HICON icon) {
   format.bmiHeader = {sizeof(BITMAPINFOHEADER), bitmap.bmWidth, -bitmap.bmHeight, 1, 32, BI_RGB};
   std::vector<uint32_t> pixels(static_cast<std::size_t>(bitmap.bmWidth * bitmap.bmHeight));
   WindowDc screen(nullptr);
-  GetDIBits(screen.get(), colour.get(), 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(), &format, DIB_RGB_COLORS);
+  GetDIBits(screen.get(), colour.get(), 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(),
+            &format, DIB_RGB_COLORS);
   return {bitmap.bmWidth, pixels.empty() ? 0 : pixels[0] & 0xFFFFFF};
 }
 
@@ -89,8 +92,12 @@ TEST(WindowIcon, BadBytesGiveNoIcon) {
   for (std::size_t i = 0; i < 3; ++i) Put32(pastTheEnd, 6 + 16 * i + 12, 0x7FFFFFF0);
   std::vector<uint8_t> notAnIcon = kThreeSizes;
   notAnIcon[2] = 2;  // a cursor file
-  const std::vector<uint8_t> cases[] = {{}, {0, 0, 1, 0, 5, 0}, pastTheEnd, notAnIcon,
-                                        std::vector<uint8_t>(kThreeSizes.begin(), kThreeSizes.begin() + 30)};
+  const std::vector<uint8_t> cases[] = {
+      {},
+      {0, 0, 1, 0, 5, 0},
+      pastTheEnd,
+      notAnIcon,
+      std::vector<uint8_t>(kThreeSizes.begin(), kThreeSizes.begin() + 30)};
   for (const auto& bytes : cases) {
     EXPECT_FALSE(IconFromIconFile(bytes.data(), bytes.size(), 32, 32)) << bytes.size();
   }
@@ -100,8 +107,16 @@ const std::vector<uint8_t> kFormIcon = IconFile({{16, kRed}, {32, kGreen}});
 constexpr std::array<ControlRecord, 0> kNoControls{};
 
 TEST(WindowIcon, AWindowShowsItsFormsIconBigAndSmall) {
-  const Form form{.name = "WithIcon", .title = "图标", .left = 210, .top = 210, .width = 200, .height = 120,
-                  .placement = Placement::Stored, .visible = true, .inTaskbar = true, .icon = [] { return std::span<const uint8_t>(kFormIcon); },
+  const Form form{.name = "WithIcon",
+                  .title = "图标",
+                  .left = 210,
+                  .top = 210,
+                  .width = 200,
+                  .height = 120,
+                  .placement = Placement::Stored,
+                  .visible = true,
+                  .inTaskbar = true,
+                  .icon = [] { return std::span<const uint8_t>(kFormIcon); },
                   .controls = kNoControls};
   ASSERT_TRUE(LoadWindow(form));
   HWND window = test::NativeWindow(form);

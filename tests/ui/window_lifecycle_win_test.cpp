@@ -31,9 +31,18 @@ constexpr std::array<ControlRecord, 1> kButtonOnly{{
 // clang-format on
 
 constexpr Form Window(const char* name, WindowEvents events, bool escCloses = true) {
-  return {.name = name, .title = "窗口", .left = 140, .top = 140, .width = 240, .height = 140,
-          .placement = Placement::Stored, .visible = true, .inTaskbar = true, .escCloses = escCloses,
-          .events = events, .controls = kButtonOnly};
+  return {.name = name,
+          .title = "窗口",
+          .left = 140,
+          .top = 140,
+          .width = 240,
+          .height = 140,
+          .placement = Placement::Stored,
+          .visible = true,
+          .inTaskbar = true,
+          .escCloses = escCloses,
+          .events = events,
+          .controls = kButtonOnly};
 }
 
 constexpr Form kAsking = Window("Asking", {.closeRequest = AnswerClose, .destroyed = Destroyed});
@@ -61,9 +70,7 @@ void AskToClose(const Form& form, Ask ask) {
     case Ask::AltF4:  // returns once the keys have been taken, and the close they post with them
       test::PressKeys({VK_MENU, VK_F4});
       break;
-    case Ask::Escape:
-      test::PressKeys({VK_ESCAPE});
-      break;
+    case Ask::Escape: test::PressKeys({VK_ESCAPE}); break;
   }
 }
 
@@ -74,23 +81,26 @@ TEST_F(Lifecycle, TheCloseRequestHandlerDecides) {
     bool closes;
   };
   const Case cases[] = {
-      {&kAsking, false, false},   // refused: the window stays as it was
+      {&kAsking, false, false},  // refused: the window stays as it was
       {&kAsking, true, true},
       {&kNotAnswering, false, true},  // a handler without a result does not refuse
       {&kUnbound, false, true},
   };
   for (Ask ask : {Ask::CloseBox, Ask::AltF4, Ask::Escape}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.form->name << " answer " << c.answer << " ask " << static_cast<int>(ask));
+      SCOPED_TRACE(testing::Message()
+                   << c.form->name << " answer " << c.answer << " ask " << static_cast<int>(ask));
       ASSERT_TRUE(LoadWindow(*c.form));
       EventLog().clear();
       g_closeAnswer = c.answer;
       AskToClose(*c.form, ask);
       const bool asked = c.form != &kUnbound;
       // What each case waits for has happened by now; the wait only covers a slow machine.
-      test::PumpUntil([&] {
-        return (!asked || !EventLog().empty()) && (!c.closes || !IsWindowLoaded(*c.form));
-      }, 20000);
+      test::PumpUntil(
+          [&] {
+            return (!asked || !EventLog().empty()) && (!c.closes || !IsWindowLoaded(*c.form));
+          },
+          20000);
       EXPECT_EQ(IsWindowLoaded(*c.form), !c.closes);
       EXPECT_EQ(EventLog().size() > 0 && EventLog()[0] == "close", asked);
       test::Unload(*c.form);
@@ -111,7 +121,8 @@ TEST_F(Lifecycle, TheLogOffQuestionAsksTheCloseRequestButNeverDestroys) {
   for (bool answer : {false, true}) {
     g_closeAnswer = answer;
     EventLog().clear();
-    const LRESULT mayEnd = SendMessageW(test::NativeWindow(kAsking), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    const LRESULT mayEnd =
+        SendMessageW(test::NativeWindow(kAsking), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
     EXPECT_EQ(mayEnd != FALSE, answer);
     EXPECT_EQ(EventLog(), (std::vector<std::string>{"close"}));
     ASSERT_TRUE(test::PumpUntilIdle());
@@ -122,7 +133,7 @@ TEST_F(Lifecycle, TheLogOffQuestionAsksTheCloseRequestButNeverDestroys) {
 TEST_F(Lifecycle, RequestDestroyDestroysLaterWithoutAsking) {
   ASSERT_TRUE(LoadWindow(kAsking));  // its close request would refuse
   RequestDestroy(kAsking);
-  EXPECT_TRUE(IsWindowLoaded(kAsking));  // not yet: after the current handler
+  EXPECT_TRUE(IsWindowLoaded(kAsking));                       // not yet: after the current handler
   SendMessageW(test::NativeWindow(kAsking), WM_CLOSE, 0, 0);  // meanwhile nobody is asked
   EXPECT_TRUE(test::PumpUntil([] { return !IsWindowLoaded(kAsking); }));
   EXPECT_EQ(EventLog(), (std::vector<std::string>{"destroyed"}));
@@ -152,18 +163,19 @@ TEST_F(Lifecycle, ANonModalLoadWithAnOwnerThatIsGoneFails) {
 void Created();
 void Moved() { EventLog().push_back("moved"); }
 void Resized() { EventLog().push_back("resized"); }
-constexpr Form kAnnouncing = Window("Announcing", {.created = Created, .destroyed = Destroyed, .moved = Moved,
-                                                   .resized = Resized});
+constexpr Form kAnnouncing = Window(
+    "Announcing", {.created = Created, .destroyed = Destroyed, .moved = Moved, .resized = Resized});
 void Created() {
   const bool controlExists = IsWindow(test::ControlWindow(kAnnouncing, 0));
   const bool shown = GetControlProperty(kAnnouncing, kVisible);
-  EventLog().push_back(std::string("created") + (controlExists ? " with controls" : "") + (shown ? " shown" : ""));
+  EventLog().push_back(std::string("created") + (controlExists ? " with controls" : "") +
+                       (shown ? " shown" : ""));
 }
 
 // A created handler that has its window destroyed in a nested loop.
 void DestroyAtOnce();
-constexpr Form kDestroyedEarly = Window("DestroyedEarly", {.created = DestroyAtOnce, .destroyed = Destroyed,
-                                                            .moved = Moved});
+constexpr Form kDestroyedEarly =
+    Window("DestroyedEarly", {.created = DestroyAtOnce, .destroyed = Destroyed, .moved = Moved});
 void DestroyAtOnce() {
   EventLog().push_back("created");
   RequestDestroy(kDestroyedEarly);
@@ -201,7 +213,8 @@ void CALLBACK QuitStep(HWND, UINT, UINT_PTR, DWORD) {
     return;
   }
   // The first is gone and the loop still runs, since this tick arrived.
-  EventLog().push_back(std::string("first gone, second ") + (IsWindowLoaded(kSecond) ? "open" : "gone"));
+  EventLog().push_back(std::string("first gone, second ") +
+                       (IsWindowLoaded(kSecond) ? "open" : "gone"));
   KillTimer(nullptr, g_stepTimer);
   RequestDestroy(kSecond);
 }
@@ -242,8 +255,16 @@ constexpr std::array<ControlRecord, 1> kTimerOnly{{
      .width = 26, .height = 26, .settings = {.period = 20}, .event = OwnerTick},
 }};
 // clang-format on
-constexpr Form kOwner{.name = "Owner", .title = "主窗口", .left = 100, .top = 100, .width = 300, .height = 200,
-                      .placement = Placement::Stored, .visible = true, .inTaskbar = true, .controls = kTimerOnly};
+constexpr Form kOwner{.name = "Owner",
+                      .title = "主窗口",
+                      .left = 100,
+                      .top = 100,
+                      .width = 300,
+                      .height = 200,
+                      .placement = Placement::Stored,
+                      .visible = true,
+                      .inTaskbar = true,
+                      .controls = kTimerOnly};
 constexpr Form kModal = Window("Modal", {});
 
 struct ModalObservation {
@@ -314,8 +335,9 @@ TEST_F(Lifecycle, AModalLoopEndsWhenItsWindowGoesInsideASentMessage) {
 }
 
 void Lifecycle::TearDown() {
-  for (const Form* form : {&kAsking, &kNotAnswering, &kUnbound, &kEscIgnored, &kAnnouncing, &kDestroyedEarly, &kFirst,
-                           &kSecond, &kOwner, &kModal, &kClosedFromOutside}) {
+  for (const Form* form :
+       {&kAsking, &kNotAnswering, &kUnbound, &kEscIgnored, &kAnnouncing, &kDestroyedEarly, &kFirst,
+        &kSecond, &kOwner, &kModal, &kClosedFromOutside}) {
     test::Unload(*form);
   }
 }

@@ -24,14 +24,29 @@ constexpr std::array<ControlRecord, 1> kLabelOnly{{
 }};
 // clang-format on
 
-constexpr Form kOrdinary{.name = "Ordinary", .title = "普通", .left = 100, .top = 100, .width = 240,
-                         .height = 140, .placement = Placement::Stored, .visible = true, .inTaskbar = true,
-                         .escCloses = true, .events = {.resumed = Resumed, .timeChanged = TimeChanged},
+constexpr Form kOrdinary{.name = "Ordinary",
+                         .title = "普通",
+                         .left = 100,
+                         .top = 100,
+                         .width = 240,
+                         .height = 140,
+                         .placement = Placement::Stored,
+                         .visible = true,
+                         .inTaskbar = true,
+                         .escCloses = true,
+                         .events = {.resumed = Resumed, .timeChanged = TimeChanged},
                          .controls = kLabelOnly};
 
-constexpr Form kNotice{.name = "Notice", .title = "提醒", .width = 200, .height = 100,
-                       .placement = Placement::BottomRight, .visible = true, .inTaskbar = false,
-                       .alwaysOnTop = true, .activatesWhenShown = false, .closeBox = false,
+constexpr Form kNotice{.name = "Notice",
+                       .title = "提醒",
+                       .width = 200,
+                       .height = 100,
+                       .placement = Placement::BottomRight,
+                       .visible = true,
+                       .inTaskbar = false,
+                       .alwaysOnTop = true,
+                       .activatesWhenShown = false,
+                       .closeBox = false,
                        .controls = kLabelOnly};
 
 class WindowSettings : public testing::Test {
@@ -55,7 +70,8 @@ TEST_F(WindowSettings, ANoticeShowsOnTopInTheCornerWithoutCloseBoxOrActivation) 
   EXPECT_TRUE(IsWindowVisible(notice));
   EXPECT_EQ(GetForegroundWindow(), ordinary) << "the first show activated it";
   EXPECT_TRUE(GetWindowLongPtrW(notice, GWL_EXSTYLE) & WS_EX_TOPMOST);
-  EXPECT_FALSE(GetWindowLongPtrW(notice, GWL_STYLE) & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_FALSE(GetWindowLongPtrW(notice, GWL_STYLE) &
+               (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
   EXPECT_FALSE(GetWindowLongPtrW(ordinary, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_TRUE(GetWindowLongPtrW(ordinary, GWL_STYLE) & WS_SYSMENU);
   RECT place{}, work{};

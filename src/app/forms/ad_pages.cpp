@@ -7,10 +7,10 @@
 namespace tamrivo {
 namespace {
 
-constexpr auto kMainWindowPage =
-    StoredWebViewSettings(kMediumFontSize, false, false, TAMRIVO_AD_SERVER, "/admin/ad/tamrivo2.htm");
-constexpr auto kAboutWindowPage =
-    StoredWebViewSettings(kMediumFontSize, false, false, TAMRIVO_AD_SERVER, "/admin/ad/tamrivo.htm");
+constexpr auto kMainWindowPage = StoredWebViewSettings(kMediumFontSize, false, false,
+                                                       TAMRIVO_AD_SERVER, "/admin/ad/tamrivo2.htm");
+constexpr auto kAboutWindowPage = StoredWebViewSettings(kMediumFontSize, false, false,
+                                                        TAMRIVO_AD_SERVER, "/admin/ad/tamrivo.htm");
 
 }  // namespace
 

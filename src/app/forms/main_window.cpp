@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/handlers.h"
 #include "app/forms/ad_pages.h"
+#include "app/handlers.h"
 #include "system/power.h"
 #include "system/resources.h"
 
@@ -43,7 +43,10 @@ constexpr ControlSettings kSunkenEdit{
     .border = EditBorder::Sunken, .textColour = kBlack, .background = kWhite};
 
 constexpr ControlSettings Combo(std::span<const ComboItem> items) {
-  return {.textColour = kBlack, .background = kWhite, .items = items, .selected = 0,
+  return {.textColour = kBlack,
+          .background = kWhite,
+          .items = items,
+          .selected = 0,
           .droppedHeight = kDroppedListHeight};
 }
 
@@ -145,7 +148,8 @@ constexpr std::array<MenuItemRecord, kMainWindowMenuItemCount> kMenu{{
 static_assert(RowsInPlace(kControls, kMainWindowRows),
               "a control row is not at the place or of the kind its list row gives");
 #define TAMRIVO_NAME(name) std::string_view(#name),
-static_assert(RowsInPlace<MenuItemRecord>(kMenu, std::array{TAMRIVO_MAIN_WINDOW_MENU(TAMRIVO_NAME)}),
+static_assert(RowsInPlace<MenuItemRecord>(kMenu,
+                                          std::array{TAMRIVO_MAIN_WINDOW_MENU(TAMRIVO_NAME)}),
               "a menu row is not at the place of its MainWindowMenuItem enumerator");
 #undef TAMRIVO_NAME
 

@@ -59,7 +59,7 @@ enum MainWindowMenuItem : int32_t {
 #define TAMRIVO_ENUMERATOR(name) name,
   TAMRIVO_MAIN_WINDOW_MENU(TAMRIVO_ENUMERATOR)
 #undef TAMRIVO_ENUMERATOR
-  kMainWindowMenuItemCount
+      kMainWindowMenuItemCount
 };
 
 }  // namespace tamrivo

@@ -9,7 +9,8 @@ namespace tamrivo {
 using Colour = uint32_t;
 
 constexpr Colour Rgb(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 | static_cast<Colour>(blue) << 16;
+  return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 |
+         static_cast<Colour>(blue) << 16;
 }
 
 // Stands for the system's button-face colour, which is read when the colour is used.

@@ -56,12 +56,14 @@ UINT WindowDpi(HWND window) {
 
 RECT ScaleRect(const RECT& rect, UINT dpi) {
   const int left = Scale(rect.left, dpi), top = Scale(rect.top, dpi);
-  return {left, top, left + Scale(rect.right - rect.left, dpi), top + Scale(rect.bottom - rect.top, dpi)};
+  return {left, top, left + Scale(rect.right - rect.left, dpi),
+          top + Scale(rect.bottom - rect.top, dpi)};
 }
 
 RECT UnscaleRect(const RECT& rect, UINT dpi) {
   const int left = Unscale(rect.left, dpi), top = Unscale(rect.top, dpi);
-  return {left, top, left + Unscale(rect.right - rect.left, dpi), top + Unscale(rect.bottom - rect.top, dpi)};
+  return {left, top, left + Unscale(rect.right - rect.left, dpi),
+          top + Unscale(rect.bottom - rect.top, dpi)};
 }
 
 UINT DpiOfDpiChange(WPARAM wParam) {

@@ -22,8 +22,12 @@ UINT WindowDpi(HWND window);
 
 // A length or coordinate written for 96 dpi, at `dpi`; and back. For a DPI of 96 and more,
 // a number scaled and scaled back is the number again.
-inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), static_cast<int>(kDesignDpi)); }
-inline int Unscale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(kDesignDpi), static_cast<int>(dpi)); }
+inline int Scale(int value, UINT dpi) {
+  return MulDiv(value, static_cast<int>(dpi), static_cast<int>(kDesignDpi));
+}
+inline int Unscale(int value, UINT dpi) {
+  return MulDiv(value, static_cast<int>(kDesignDpi), static_cast<int>(dpi));
+}
 // A place: its corner and its size, each scaled on its own. A size rounded on its own is never
 // more than half a pixel from the exact one, so a text that fits at 96 dpi still fits; two
 // controls that touch may overlap by a pixel.

@@ -9,7 +9,8 @@ bool Accessible(LPARAM address, std::size_t size, DWORD protections) {
   while (at < end) {
     MEMORY_BASIC_INFORMATION region{};
     if (!VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region)) return false;
-    if (region.State != MEM_COMMIT || !(region.Protect & protections) || (region.Protect & PAGE_GUARD)) {
+    if (region.State != MEM_COMMIT || !(region.Protect & protections) ||
+        (region.Protect & PAGE_GUARD)) {
       return false;
     }
     at = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;

@@ -22,8 +22,8 @@ std::wstring WideFromGbk(std::string_view text) {
 
 std::size_t GbkLength(std::wstring_view text) {
   if (text.empty() || text.size() > INT_MAX) return 0;
-  const int length = WideCharToMultiByte(kGbkCodePage, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
+  const int length = WideCharToMultiByte(
+      kGbkCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 

@@ -50,8 +50,8 @@ struct NativeStyle {
 };
 
 struct ControlKindTraits {
-  ControlKind kind;             // the row's kind; the table is checked to be in enum order
-  const wchar_t* nativeClass;   // null: no window of its own (a timer ticks on its window)
+  ControlKind kind;            // the row's kind; the table is checked to be in enum order
+  const wchar_t* nativeClass;  // null: no window of its own (a timer ticks on its window)
   DWORD style;
   DWORD exStyle;
   // Styles that the record's kind settings add (alignment, border, wrapping); may be null.
@@ -66,9 +66,9 @@ struct ControlKindTraits {
   void (*layOut)(ControlInstance& control, const RECT& place, UINT dpi);
 
   TextProperty text;
-  bool checkable;   // has the checked property
-  bool selection;   // has the selected-item property
-  bool period;      // has the timer period property
+  bool checkable;  // has the checked property
+  bool selection;  // has the selected-item property
+  bool period;     // has the timer period property
 
   EventSource event;
   // What a click (or the access key) does to the control's state before the clicked event;
@@ -93,8 +93,8 @@ struct ControlKindTraits {
   bool container;
   // The layer's own handling of the control's messages, stacked on the native procedure; null
   // for none. Returns true when it has answered the message in `result`.
-  bool (*message)(WindowInstance& window, int32_t index, UINT message, WPARAM wParam,
-                  LPARAM lParam, LRESULT& result);
+  bool (*message)(WindowInstance& window, int32_t index, UINT message, WPARAM wParam, LPARAM lParam,
+                  LRESULT& result);
   // Registers the native class before the first control of the kind is made, for a kind with a
   // class of its own; may be null.
   void (*registerClass)();

@@ -35,9 +35,11 @@ LRESULT CALLBACK LayerControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     WindowInstance* window = FindInstance(hwnd);
     const int32_t index = window ? window->ControlIndexOf(hwnd) : -1;
     if (index >= 0 && window->controls[static_cast<std::size_t>(index)].hwnd == hwnd) {
-      const ControlKindTraits& traits = KindTraits(window->controls[static_cast<std::size_t>(index)].kind());
+      const ControlKindTraits& traits =
+          KindTraits(window->controls[static_cast<std::size_t>(index)].kind());
       LRESULT result = 0;
-      if (traits.message && traits.message(*window, index, message, wParam, lParam, result)) return result;
+      if (traits.message && traits.message(*window, index, message, wParam, lParam, result))
+        return result;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
   });
@@ -52,8 +54,9 @@ void ApplyFont(ControlInstance& control, UINT dpi, bool redraw) {
   UniqueFont made;
   if (own) {
     made.reset(CreateFontW(Scale(own->height, dpi), 0, 0, 0, own->weight, FALSE, FALSE, FALSE,
-                           static_cast<DWORD>(own->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideFromGbk(own->face).c_str()));
+                           static_cast<DWORD>(own->charset), OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           WideFromGbk(own->face).c_str()));
   }
   auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (const UINT systemDpi = SystemDpi(); !made && dpi != systemDpi) {
@@ -71,7 +74,8 @@ void ApplyFont(ControlInstance& control, UINT dpi, bool redraw) {
 // The native window's height for a place at the DPI: the kind may want another.
 int NativeHeight(const ControlRecord& record, const RECT& place, UINT dpi) {
   const auto creationHeight = KindTraits(record.kind).creationHeight;
-  return creationHeight ? creationHeight(record, place.bottom - place.top, dpi) : place.bottom - place.top;
+  return creationHeight ? creationHeight(record, place.bottom - place.top, dpi)
+                        : place.bottom - place.top;
 }
 
 bool CreateControl(WindowInstance& window, int32_t index) {
@@ -82,34 +86,39 @@ bool CreateControl(WindowInstance& window, int32_t index) {
   if (traits.registerClass) traits.registerClass();
 
   HWND parent = window.hwnd;
-  if (record.parent != kNoParent) parent = window.controls[static_cast<std::size_t>(record.parent)].hwnd;
-  const NativeStyle fromSettings = traits.settingsStyle ? traits.settingsStyle(record.settings) : NativeStyle{};
+  if (record.parent != kNoParent)
+    parent = window.controls[static_cast<std::size_t>(record.parent)].hwnd;
+  const NativeStyle fromSettings =
+      traits.settingsStyle ? traits.settingsStyle(record.settings) : NativeStyle{};
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | traits.style | fromSettings.style;
   if (record.disabled) style |= WS_DISABLED;
   if (record.tabStop) style |= WS_TABSTOP;
   const RECT place = ControlRect(record, window.dpi);
   const std::wstring text = WideFromGbk(record.text);
-  control.hwnd = CreateWindowExW(traits.exStyle | fromSettings.exStyle, traits.nativeClass, text.c_str(),
-                                 style, place.left, place.top, place.right - place.left,
-                                 NativeHeight(record, place, window.dpi), parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlIdBase + index)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  control.hwnd = CreateWindowExW(
+      traits.exStyle | fromSettings.exStyle, traits.nativeClass, text.c_str(), style, place.left,
+      place.top, place.right - place.left, NativeHeight(record, place, window.dpi), parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlIdBase + index)),
+      GetModuleHandleW(nullptr), nullptr);
   if (!control.hwnd) return false;
 
   ApplyFont(control, window.dpi, false);
   const ControlSettings& s = record.settings;
-  if (s.background != kButtonFace) control.background.reset(CreateSolidBrush(ColourRef(s.background)));
+  if (s.background != kButtonFace)
+    control.background.reset(CreateSolidBrush(ColourRef(s.background)));
 
   if (traits.setUp) traits.setUp(control);
   if (traits.layOut) traits.layOut(control, place, window.dpi);
-  if (traits.message && !SetWindowSubclass(control.hwnd, LayerControlProc, kLayerSubclassId, 0)) return false;
+  if (traits.message && !SetWindowSubclass(control.hwnd, LayerControlProc, kLayerSubclassId, 0))
+    return false;
   return true;
 }
 
 }  // namespace
 
 bool CreateControls(WindowInstance& window) {
-  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                     ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
 
   const auto& records = window.form->controls;
@@ -136,7 +145,8 @@ bool CreateControls(WindowInstance& window) {
       if (created[i]) continue;
       const int32_t parent = records[i].parent;
       if (parent != kNoParent) {
-        if (parent < 0 || static_cast<std::size_t>(parent) >= count || !KindTraits(records[parent].kind).container) {
+        if (parent < 0 || static_cast<std::size_t>(parent) >= count ||
+            !KindTraits(records[parent].kind).container) {
           return false;
         }
         if (!created[static_cast<std::size_t>(parent)]) continue;
@@ -155,7 +165,8 @@ bool CreateControls(WindowInstance& window) {
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (KindTraits(records[i].kind).period) SetTimerPeriod(window, static_cast<int32_t>(i), records[i].settings.period);
+    if (KindTraits(records[i].kind).period)
+      SetTimerPeriod(window, static_cast<int32_t>(i), records[i].settings.period);
   }
   return true;
 }
@@ -167,7 +178,8 @@ void ShowVisibleControls(const WindowInstance& window) {
 }
 
 RECT ControlRect(const ControlRecord& record, UINT dpi) {
-  return ScaleRect({record.left, record.top, record.left + record.width, record.top + record.height}, dpi);
+  return ScaleRect(
+      {record.left, record.top, record.left + record.width, record.top + record.height}, dpi);
 }
 
 RECT DesignPlace(const WindowInstance& window, HWND control) {
@@ -208,8 +220,7 @@ HBRUSH ControlColours(const WindowInstance& window, int32_t index, HDC dc) {
       SetTextColor(dc, ColourRef(s.textColour));
       SetBkMode(dc, TRANSPARENT);
       return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case Colouring::System:
-      break;
+    case Colouring::System: break;
   }
   return nullptr;
 }
@@ -227,7 +238,8 @@ void SetTimerPeriod(WindowInstance& window, int32_t index, int32_t period) {
 }
 
 void ClickControl(WindowInstance& window, int32_t index) {
-  if (auto action = KindTraits(window.controls[static_cast<std::size_t>(index)].kind()).clickAction) {
+  if (auto action =
+          KindTraits(window.controls[static_cast<std::size_t>(index)].kind()).clickAction) {
     action(window, index);
   }
   RaiseEvent(*window.form, index, kClicked);

@@ -28,8 +28,18 @@ struct Handler {
 };
 
 enum class ControlKind : uint8_t {
-  EditBox, ComboBox, PushButton, CheckBox, RadioButton, Label, GroupBox, Spinner, Timer,
-  PictureBox, TransparentLabel, WebView,
+  EditBox,
+  ComboBox,
+  PushButton,
+  CheckBox,
+  RadioButton,
+  Label,
+  GroupBox,
+  Spinner,
+  Timer,
+  PictureBox,
+  TransparentLabel,
+  WebView,
 };
 
 // A set of kinds, one bit per kind. The window itself has a bit of its own: it shares some
@@ -70,9 +80,10 @@ using TimerControl = Control<ControlKind::Timer>;
 using RadioButtonControl = Control<ControlKind::RadioButton>;
 using CheckableControl = Control<ControlKind::CheckBox, ControlKind::RadioButton>;
 using AnyControl =
-    Control<ControlKind::EditBox, ControlKind::ComboBox, ControlKind::PushButton, ControlKind::CheckBox,
-            ControlKind::RadioButton, ControlKind::Label, ControlKind::GroupBox, ControlKind::Spinner,
-            ControlKind::Timer, ControlKind::PictureBox, ControlKind::TransparentLabel, ControlKind::WebView>;
+    Control<ControlKind::EditBox, ControlKind::ComboBox, ControlKind::PushButton,
+            ControlKind::CheckBox, ControlKind::RadioButton, ControlKind::Label,
+            ControlKind::GroupBox, ControlKind::Spinner, ControlKind::Timer,
+            ControlKind::PictureBox, ControlKind::TransparentLabel, ControlKind::WebView>;
 static_assert(AnyControl::kKinds == kEveryKind, "AnyControl names every kind");
 
 // A control named in a form's control list: its kind, and the index type of the list, to which
@@ -86,10 +97,10 @@ class FormControl : public Control<kind> {
 
 // A font of its own; controls without one use the system's default GUI font.
 struct FontSpec {
-  const char* face;     // GBK
-  int32_t height;       // negative: character height in pixels
-  int32_t weight;       // 400 normal, 700 bold
-  int32_t charset;      // 134 GB2312
+  const char* face;  // GBK
+  int32_t height;    // negative: character height in pixels
+  int32_t weight;    // 400 normal, 700 bold
+  int32_t charset;   // 134 GB2312
 };
 
 enum class EditBorder : uint8_t { None, Single, Sunken };
@@ -102,15 +113,15 @@ struct ComboItem {
 
 // The events of a web view, in the order of their numbers.
 enum class WebViewEvent : int32_t {
-  AboutToNavigate,       // "即将跳转", with the address; false cancels
-  NavigateComplete,      // "跳转完毕", with the address
-  DownloadBegin,         // "载入开始"
-  ProgressChange,        // "载入进度改变", with the percentage
-  DownloadComplete,      // "载入完毕"
-  DocumentReady,         // "已就绪", with the address
-  StatusTextChange,      // "状态文本被改变", with the text
-  TitleChange,           // "标题被改变", with the title
-  CommandStateChange,    // "命令状态被改变", with 0 forward or 1 back, and whether it is enabled
+  AboutToNavigate,     // "即将跳转", with the address; false cancels
+  NavigateComplete,    // "跳转完毕", with the address
+  DownloadBegin,       // "载入开始"
+  ProgressChange,      // "载入进度改变", with the percentage
+  DownloadComplete,    // "载入完毕"
+  DocumentReady,       // "已就绪", with the address
+  StatusTextChange,    // "状态文本被改变", with the text
+  TitleChange,         // "标题被改变", with the title
+  CommandStateChange,  // "命令状态被改变", with 0 forward or 1 back, and whether it is enabled
   AboutToOpenNewWindow,  // "即将打开新窗口"; false cancels
 };
 inline constexpr std::size_t kWebViewEventCount = 10;
@@ -139,8 +150,8 @@ struct ControlSettings {
   const FontSpec* font = nullptr;
   // combo box
   std::span<const ComboItem> items = {};
-  int32_t selected = -1;        // initially selected item
-  int32_t droppedHeight = 0;    // height of the opened list from the control's top
+  int32_t selected = -1;      // initially selected item
+  int32_t droppedHeight = 0;  // height of the opened list from the control's top
   // labels: wrap at word boundaries from the top, rather than one line centred vertically
   bool wrap = false;
   // radio button, check box
@@ -156,11 +167,23 @@ struct ControlSettings {
 
 // Event numbers of controls (all 0 within their kind) and of windows.
 enum : int32_t {
-  kTextChanged = 0, kClicked = 0, kPressed = 0, kTick = 0,
+  kTextChanged = 0,
+  kClicked = 0,
+  kPressed = 0,
+  kTick = 0,
 };
 enum : int32_t {
-  kCreated = 0, kCloseRequest = 1, kDestroyEvent = 2, kMoved = 3, kResized = 4,
-  kActivated = 5, kDeactivated = 6, kFirstActivation = 8, kTrayEvent = 9, kShown = 10, kHidden = 11,
+  kCreated = 0,
+  kCloseRequest = 1,
+  kDestroyEvent = 2,
+  kMoved = 3,
+  kResized = 4,
+  kActivated = 5,
+  kDeactivated = 6,
+  kFirstActivation = 8,
+  kTrayEvent = 9,
+  kShown = 10,
+  kHidden = 11,
   kResumed = 12,      // the computer has resumed from stand-by or hibernation
   kTimeChanged = 13,  // the system clock or the time zone has been changed
   kSuspending = 14,   // the computer is about to go to stand-by or hibernation
@@ -175,7 +198,7 @@ struct ControlRecord {
   const char* name;      // the system's name, e.g. "CountEdit"
   const char* formName;  // the form's name, e.g. "编辑框2" (GBK)
   ControlKind kind;
-  int32_t parent;        // index of a group box or picture box of the same form, or kNoParent
+  int32_t parent;  // index of a group box or picture box of the same form, or kNoParent
   int32_t left, top, width, height;
   bool visible = true;
   bool disabled = false;
@@ -183,13 +206,13 @@ struct ControlRecord {
   int32_t tabOrder = 0;
   const char* text = nullptr;  // GBK; the caption, content or item-less text
   ControlSettings settings = {};
-  Handler event = {};    // the control's event number 0 (text changed, clicked, press, tick)
+  Handler event = {};  // the control's event number 0 (text changed, clicked, press, tick)
 };
 
 struct MenuItemRecord {
-  const char* caption;   // GBK; "-" is a separator
+  const char* caption;  // GBK; "-" is a separator
   const char* name;
-  int32_t level;         // 0 top level, 1 an item of the preceding top-level item
+  int32_t level;  // 0 top level, 1 an item of the preceding top-level item
   bool hidden = false;
   bool disabled = false;
   bool checked = false;
@@ -220,7 +243,7 @@ struct Form {
   int32_t width, height;  // outer size
   Placement placement;
   bool minimizeBox, maximizeBox;
-  bool visible;           // shown at creation
+  bool visible;  // shown at creation
   bool inTaskbar;
   bool escCloses;
   bool enterMovesFocus;
@@ -241,7 +264,8 @@ struct Form {
 // For a compile-time check that each row of a form lies at the place its enumerator gives it:
 // true when the rows' names are the enumerators' names, in order.
 template <typename Row, std::size_t N>
-constexpr bool RowsInPlace(std::span<const Row> rows, const std::array<std::string_view, N>& names) {
+constexpr bool RowsInPlace(std::span<const Row> rows,
+                           const std::array<std::string_view, N>& names) {
   if (rows.size() != N) return false;
   for (std::size_t i = 0; i < N; ++i) {
     if (std::string_view(rows[i].name) != names[i]) return false;
@@ -275,10 +299,12 @@ struct ControlListRow {
 
 // True when the records are the list's rows, in order: the same names and kinds.
 template <std::size_t N>
-constexpr bool RowsInPlace(std::span<const ControlRecord> rows, const std::array<ControlListRow, N>& list) {
+constexpr bool RowsInPlace(std::span<const ControlRecord> rows,
+                           const std::array<ControlListRow, N>& list) {
   if (rows.size() != N) return false;
   for (std::size_t i = 0; i < N; ++i) {
-    if (std::string_view(rows[i].name) != list[i].name || rows[i].kind != list[i].kind) return false;
+    if (std::string_view(rows[i].name) != list[i].name || rows[i].kind != list[i].kind)
+      return false;
   }
   return true;
 }

@@ -37,7 +37,8 @@ int32_t NextInTabOrder(const WindowInstance& window, int32_t from, int step, Acc
   const int count = static_cast<int>(order.size());
   if (count == 0) return -1;
   auto found = std::find(order.begin(), order.end(), from);
-  int position = found != order.end() ? static_cast<int>(found - order.begin()) : (step > 0 ? -1 : count);
+  int position =
+      found != order.end() ? static_cast<int>(found - order.begin()) : (step > 0 ? -1 : count);
   for (int k = 1; k <= count; ++k) {
     const int p = ((position + step * k) % count + count) % count;
     if (accept(order[static_cast<std::size_t>(p)])) return order[static_cast<std::size_t>(p)];
@@ -49,11 +50,13 @@ void FocusControl(WindowInstance& window, int32_t index) {
   HWND hwnd = ControlAt(window, index).hwnd;
   SetFocus(hwnd);
   // An edit box reached from the keyboard has its whole content selected, ready to retype.
-  if (KindTraits(ControlAt(window, index).kind()).selectAllOnFocus) SendMessageW(hwnd, EM_SETSEL, 0, -1);
+  if (KindTraits(ControlAt(window, index).kind()).selectAllOnFocus)
+    SendMessageW(hwnd, EM_SETSEL, 0, -1);
 }
 
 void MoveFocus(WindowInstance& window, int32_t from, int step) {
-  const int32_t next = NextInTabOrder(window, from, step, [&](int32_t i) { return CanTakeTab(window, i); });
+  const int32_t next =
+      NextInTabOrder(window, from, step, [&](int32_t i) { return CanTakeTab(window, i); });
   if (next >= 0) FocusControl(window, next);
 }
 
@@ -94,22 +97,18 @@ bool HandleAccessKey(WindowInstance& window, UINT key) {
     if (!Usable(window, index) || !HasAccessKey(NativeText(control.hwnd), key)) continue;
 
     switch (action) {
-      case AccessKeyAction::Click:
-        ClickControl(window, index);
-        break;
-      case AccessKeyAction::FocusNext:
-        MoveFocus(window, index, +1);
-        break;
+      case AccessKeyAction::Click: ClickControl(window, index); break;
+      case AccessKeyAction::FocusNext: MoveFocus(window, index, +1); break;
       case AccessKeyAction::FocusInside: {
         HWND container = control.hwnd;
         const int32_t inside = NextInTabOrder(window, index, +1, [&](int32_t j) {
-          return CanTakeTab(window, j) && IsChild(container, window.controls[static_cast<std::size_t>(j)].hwnd);
+          return CanTakeTab(window, j) &&
+                 IsChild(container, window.controls[static_cast<std::size_t>(j)].hwnd);
         });
         if (inside >= 0) FocusControl(window, inside);
         break;
       }
-      case AccessKeyAction::None:
-        break;
+      case AccessKeyAction::None: break;
     }
     return true;
   }
@@ -131,7 +130,8 @@ bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
 std::vector<int32_t> TabSequence(const WindowInstance& window) {
   std::vector<int32_t> order(window.controls.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(order.size() - 1 - i);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = static_cast<int32_t>(order.size() - 1 - i);
   std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
     return window.controls[static_cast<std::size_t>(a)].record->tabOrder <
            window.controls[static_cast<std::size_t>(b)].record->tabOrder;
@@ -146,7 +146,8 @@ void RestoreFocus(WindowInstance& window, bool mayFocusWindow) {
     SetFocus(saved);
     return;
   }
-  const int32_t first = NextInTabOrder(window, -1, +1, [&](int32_t i) { return CanTakeTab(window, i); });
+  const int32_t first =
+      NextInTabOrder(window, -1, +1, [&](int32_t i) { return CanTakeTab(window, i); });
   if (first >= 0) {
     SetFocus(ControlAt(window, first).hwnd);
   } else if (mayFocusWindow) {
@@ -175,14 +176,13 @@ bool HandleWindowKeyboard(const MSG& message) {
 
   const int32_t focused = window->ControlIndexOf(GetFocus());
   switch (key) {
-    case VK_TAB:
-      MoveFocus(*window, focused, shift ? -1 : +1);
-      return true;
+    case VK_TAB: MoveFocus(*window, focused, shift ? -1 : +1); return true;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN:
-      if (shift || focused < 0 || !KindTraits(ControlAt(*window, focused).kind()).arrowsMoveChoice) return false;
+      if (shift || focused < 0 || !KindTraits(ControlAt(*window, focused).kind()).arrowsMoveChoice)
+        return false;
       MoveAmongChoices(*window, focused, key == VK_RIGHT || key == VK_DOWN ? +1 : -1);
       return true;
     case VK_ESCAPE:
@@ -194,8 +194,7 @@ bool HandleWindowKeyboard(const MSG& message) {
       // No form has a default push button, so Enter either moves on like Tab or does nothing.
       if (window->form->enterMovesFocus) MoveFocus(*window, focused, +1);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

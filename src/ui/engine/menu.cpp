@@ -27,7 +27,9 @@ std::size_t EndOfSubItems(const Form& form, std::size_t item) {
   return i;
 }
 
-bool HasSubItems(const Form& form, std::size_t item) { return EndOfSubItems(form, item) > item + 1; }
+bool HasSubItems(const Form& form, std::size_t item) {
+  return EndOfSubItems(form, item) > item + 1;
+}
 
 // Fills `menu` with the items under `parent`; one with items under it brings them as a
 // sub-menu, and a hidden one leaves out everything under it too.
@@ -41,7 +43,8 @@ void AppendSubItems(HMENU menu, const Form& form, std::size_t parent) {
       AppendItem(menu, item, index);
       continue;
     }
-    if (UniqueMenu popup = BuildPopupMenu(form, index)) AppendSubMenu(menu, item, index, std::move(popup));
+    if (UniqueMenu popup = BuildPopupMenu(form, index))
+      AppendSubMenu(menu, item, index, std::move(popup));
   }
 }
 
@@ -49,7 +52,7 @@ void AppendSubItems(HMENU menu, const Form& form, std::size_t parent) {
 
 bool AppendSubMenu(HMENU menu, const MenuItemRecord& item, int32_t index, UniqueMenu popup) {
   if (!AppendItem(menu, item, index, popup.get())) return false;  // the holder destroys it
-  popup.release();  // the menu owns it now
+  popup.release();                                                // the menu owns it now
   return true;
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ui/engine/form.h"
 #include "ui/base/handles.h"
+#include "ui/engine/form.h"
 
 namespace tamrivo {
 

@@ -26,7 +26,9 @@ bool OfferedToFocusedControl(const MSG& message) {
 void DispatchLoopMessage(const MSG& message) {
   // What the focused control leaves goes on to the window's keyboard rules. Mouse messages, the
   // most frequent ones, need no such offer: the control's window gets them directly.
-  if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && OfferedToFocusedControl(message)) return;
+  if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST &&
+      OfferedToFocusedControl(message))
+    return;
   if (HandleWindowKeyboard(message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);

@@ -1,6 +1,6 @@
 // The properties of windows and controls by number, under the typed access of window.h: reads
-// give the live state, writes change it; an edit box's text write raises its text-changed event, a timer's period write starts
-// or stops it.
+// give the live state, writes change it; an edit box's text write raises its text-changed event, a
+// timer's period write starts or stops it.
 #include <windows.h>
 
 #include <algorithm>
@@ -86,15 +86,20 @@ void WritePlace(const WindowInstance& window, HWND hwnd, int32_t property, int32
   DesignRect rect = control ? ControlDesignRect(window, hwnd) : WindowDesignRect(window);
   int32_t* values[] = {&rect.left, &rect.top, &rect.width, &rect.height};
   *values[property] = value;
-  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (property <= kTop.number ? SWP_NOSIZE : SWP_NOMOVE);
+  const UINT flags =
+      SWP_NOZORDER | SWP_NOACTIVATE | (property <= kTop.number ? SWP_NOSIZE : SWP_NOMOVE);
   if (control) {
-    const RECT place = ScaleRect({rect.left, rect.top, rect.left + rect.width, rect.top + rect.height}, window.dpi);
-    SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top, flags);
+    const RECT place = ScaleRect(
+        {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height}, window.dpi);
+    SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, flags);
     return;
   }
-  const SIZE size = OuterSizeForDpi({rect.width, rect.height}, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
-                                    static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), window.dpi);
-  SetWindowPos(hwnd, nullptr, Scale(rect.left, window.dpi), Scale(rect.top, window.dpi), size.cx, size.cy, flags);
+  const SIZE size = OuterSizeForDpi(
+      {rect.width, rect.height}, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+      static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), window.dpi);
+  SetWindowPos(hwnd, nullptr, Scale(rect.left, window.dpi), Scale(rect.top, window.dpi), size.cx,
+               size.cy, flags);
 }
 
 bool IsPlace(int32_t property) { return property >= kLeft.number && property <= kHeight.number; }
@@ -158,10 +163,10 @@ void WriteWindowProperty(WindowInstance& window, int32_t property, const Propert
       if (number) EnableWindow(window.hwnd, *number == 0);
       break;
     case kText.number:
-      SetWindowTextW(window.hwnd, WideFromGbk(text ? text->get() : DecimalText(*number).get()).c_str());
+      SetWindowTextW(window.hwnd,
+                     WideFromGbk(text ? text->get() : DecimalText(*number).get()).c_str());
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -178,7 +183,8 @@ PropertyValue ReadControlProperty(WindowInstance& window, int32_t index, int32_t
     }
     return PlaceProperty(ControlDesignRect(window, control.hwnd), property);
   }
-  if (traits.readOwn && property >= traits.ownPropertiesFrom) return traits.readOwn(control, property);
+  if (traits.readOwn && property >= traits.ownPropertiesFrom)
+    return traits.readOwn(control, property);
   switch (property) {
     case kVisible.number:
       if (!HasPlace(kind)) return int32_t{control.visible && IsWindowVisible(window.hwnd) ? 1 : 0};
@@ -199,16 +205,17 @@ PropertyValue ReadControlProperty(WindowInstance& window, int32_t index, int32_t
       break;
     case kSelection.number:
       if (traits.selection) {
-        return static_cast<int32_t>(SendMessageW(control.hwnd, CB_GETCURSEL, 0, 0));  // CB_ERR is -1
+        return static_cast<int32_t>(
+            SendMessageW(control.hwnd, CB_GETCURSEL, 0, 0));  // CB_ERR is -1
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return int32_t{0};  // not a property of this kind
 }
 
-void WriteControlProperty(WindowInstance& window, int32_t index, int32_t property, const PropertyValue& value) {
+void WriteControlProperty(WindowInstance& window, int32_t index, int32_t property,
+                          const PropertyValue& value) {
   ControlInstance& control = ExistingControl(window, index);
   const int32_t* number = std::get_if<int32_t>(&value);
   const OwnedText* text = std::get_if<OwnedText>(&value);
@@ -273,12 +280,12 @@ void WriteControlProperty(WindowInstance& window, int32_t index, int32_t propert
         SendMessageW(control.hwnd, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
       }
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
-void SetProperty(const Form& window, int32_t control, int32_t property, const PropertyValue& value) {
+void SetProperty(const Form& window, int32_t control, int32_t property,
+                 const PropertyValue& value) {
   WindowInstance& instance = LoadedInstance(window);
   if (control == kWindowItself) {
     WriteWindowProperty(instance, property, value);

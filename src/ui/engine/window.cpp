@@ -40,7 +40,8 @@ const Handler* BoundHandler(const Form& window, int32_t control, int32_t event) 
 
 }  // namespace
 
-EventResult RaiseEvent(const Form& window, int32_t control, int32_t event, std::optional<int32_t> argument) {
+EventResult RaiseEvent(const Form& window, int32_t control, int32_t event,
+                       std::optional<int32_t> argument) {
   const Handler* handler = BoundHandler(window, control, event);
   if (!handler || !handler->bound()) return {};
   EventResult outcome{true, std::nullopt};
@@ -74,7 +75,9 @@ int32_t ComboItemValue(const Form& window, int32_t control, int32_t index) {
   if (index < 0 || index >= count) return -1;
   // The items keep the form's order, so the form's values are the items' values.
   const auto& items = combo.record->settings.items;
-  return static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)].value : 0;
+  return static_cast<std::size_t>(index) < items.size()
+             ? items[static_cast<std::size_t>(index)].value
+             : 0;
 }
 
 bool IsWindowLoaded(const Form& form) { return FindInstance(form) != nullptr; }

@@ -25,23 +25,31 @@ struct Property {
 };
 
 // Shared by every kind; place, size, visible and disabled by the window too.
-inline constexpr Property<int32_t, kEveryKind | kWindowItselfBit> kLeft{0}, kTop{1}, kWidth{2}, kHeight{3};
+inline constexpr Property<int32_t, kEveryKind | kWindowItselfBit> kLeft{0}, kTop{1}, kWidth{2},
+    kHeight{3};
 inline constexpr Property<OwnedText, kEveryKind> kTag{4};
 inline constexpr Property<bool, kEveryKind | kWindowItselfBit> kVisible{5}, kDisabled{6};
 // By kind. The numbers of different kinds overlap; the types keep them apart.
-inline constexpr Property<OwnedText, kKindsOf<ControlKind::EditBox> | kWindowItselfBit> kText{8};  // or title
-inline constexpr Property<int32_t, kKindsOf<ControlKind::Timer>> kPeriod{8};  // milliseconds, 0 stopped
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::EditBox> | kWindowItselfBit> kText{
+    8};  // or title
+inline constexpr Property<int32_t, kKindsOf<ControlKind::Timer>> kPeriod{
+    8};  // milliseconds, 0 stopped
 inline constexpr Property<OwnedText, kKindsOf<ControlKind::PushButton>> kButtonCaption{10};
-inline constexpr Property<OwnedText, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton, ControlKind::Label>>
+inline constexpr Property<
+    OwnedText, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton, ControlKind::Label>>
     kCaption{11};
-inline constexpr Property<bool, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton>> kChecked{18};
-inline constexpr Property<int32_t, kKindsOf<ControlKind::ComboBox>> kSelection{19};  // the item, -1 none
+inline constexpr Property<bool, kKindsOf<ControlKind::CheckBox, ControlKind::RadioButton>> kChecked{
+    18};
+inline constexpr Property<int32_t, kKindsOf<ControlKind::ComboBox>> kSelection{
+    19};  // the item, -1 none
 // A web view's own, in their index order.
-inline constexpr Property<int32_t, kKindsOf<ControlKind::WebView>> kFontSize{8};  // 0 to 4; applied clamped
+inline constexpr Property<int32_t, kKindsOf<ControlKind::WebView>> kFontSize{
+    8};  // 0 to 4; applied clamped
 inline constexpr Property<bool, kKindsOf<ControlKind::WebView>> kOffline{9}, kSilent{10};
 inline constexpr Property<OwnedText, kKindsOf<ControlKind::WebView>> kUrl{11};  // writing navigates
 inline constexpr Property<OwnedText, kKindsOf<ControlKind::WebView>, false> kStatusText{12};
-inline constexpr Property<OwnedText, kKindsOf<ControlKind::WebView>, false> kPageCaption{13};  // page title
+inline constexpr Property<OwnedText, kKindsOf<ControlKind::WebView>, false> kPageCaption{
+    13};  // page title
 
 // Whether a control of the kinds `control` may be given the property of the kinds `property`:
 // every kind it may have must have the property.
@@ -50,7 +58,8 @@ concept HasProperty = (control & ~property) == 0;
 
 // The value a property of type Value is written with: the same type, or GBK text for a text.
 template <typename Given, typename Value>
-concept PropertyInput = (std::same_as<Value, OwnedText> && std::convertible_to<Given, const char*>) ||
+concept PropertyInput = (std::same_as<Value, OwnedText> &&
+                         std::convertible_to<Given, const char*>) ||
                         (!std::same_as<Value, OwnedText> && std::same_as<Given, Value>);
 
 // Numbered access, without the checks of the typed operations below, which it serves. For code

@@ -59,7 +59,7 @@ struct WindowInstance {
   UniqueIcon bigIcon;
   UniqueIcon smallIcon;
   UniqueMenu menuBar;
-  bool loading = true;  // moved and resized are raised only once loading has raised them
+  bool loading = true;    // moved and resized are raised only once loading has raised them
   POINT reportedPlace{};  // the place the last moved event told of
   SIZE reportedSize{};    // the size the last resized event told of
   bool firstShowPending = false;

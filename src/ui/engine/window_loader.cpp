@@ -61,15 +61,16 @@ HWND CreateNativeWindow(WindowInstance& window, HWND owner) {
   const Form& form = *window.form;
   const UINT expected = SystemDpi();
   const RECT place = FormWindowRect(form, expected);
-  HWND hwnd = CreateWindowExW(WindowExStyleOf(form), kWindowClassName, WideFromGbk(form.title).c_str(),
-                              WindowStyleOf(form), place.left, place.top, place.right - place.left,
-                              place.bottom - place.top, owner, nullptr, GetModuleHandleW(nullptr), &window);
+  HWND hwnd =
+      CreateWindowExW(WindowExStyleOf(form), kWindowClassName, WideFromGbk(form.title).c_str(),
+                      WindowStyleOf(form), place.left, place.top, place.right - place.left,
+                      place.bottom - place.top, owner, nullptr, GetModuleHandleW(nullptr), &window);
   if (!hwnd) return nullptr;
   window.dpi = WindowDpi(hwnd);
   if (window.dpi != expected) {
     const RECT fitted = FormWindowRect(form, window.dpi);
-    SetWindowPos(hwnd, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, fitted.left, fitted.top, fitted.right - fitted.left,
+                 fitted.bottom - fitted.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return hwnd;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ui/base/callback_guard.h"
-#include "ui/base/memory_access.h"
 #include "ui/base/dpi.h"
+#include "ui/base/memory_access.h"
 #include "ui/base/window_class.h"
 #include "ui/engine/control_kind.h"
 #include "ui/engine/controls.h"
@@ -79,13 +79,13 @@ void OnControlCommand(WindowInstance& window, HWND source, UINT code) {
   switch (KindTraits(control.kind()).event) {
     case EventSource::ContentChange:
       // A property write raises the event itself, once, after the content is replaced.
-      if (code == EN_CHANGE && !control.suppressChange) RaiseEvent(*window.form, index, kTextChanged);
+      if (code == EN_CHANGE && !control.suppressChange)
+        RaiseEvent(*window.form, index, kTextChanged);
       break;
     case EventSource::Click:
       if (code == BN_CLICKED && !control.focusChanging) ClickControl(window, index);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -115,7 +115,8 @@ Answer OnNotification(WindowInstance& window, UINT message, WPARAM wParam, LPARA
       if (index < 0) return 0;
       const ControlInstance& control = window.controls[static_cast<std::size_t>(index)];
       if (reinterpret_cast<const NMHDR*>(lParam)->code != UDN_DELTAPOS ||
-          KindTraits(control.kind()).event != EventSource::SpinnerStep || !Readable(lParam, sizeof(NMUPDOWN))) {
+          KindTraits(control.kind()).event != EventSource::SpinnerStep ||
+          !Readable(lParam, sizeof(NMUPDOWN))) {
         return 0;
       }
       const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
@@ -162,9 +163,7 @@ Answer OnInputMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wP
       }
       return std::nullopt;
 
-    case WM_SETFOCUS:
-      RestoreFocus(window, false);
-      return 0;
+    case WM_SETFOCUS: RestoreFocus(window, false); return 0;
 
     default: {  // WM_MOVE, WM_SIZE
       // The first show repeats both messages without a change; only changes are events.
@@ -178,7 +177,8 @@ Answer OnInputMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wP
         RaiseEvent(form, kWindowItself, kMoved);
       } else {
         const SIZE now{place.right - place.left, place.bottom - place.top};
-        if (now.cx == window.reportedSize.cx && now.cy == window.reportedSize.cy) return std::nullopt;
+        if (now.cx == window.reportedSize.cx && now.cy == window.reportedSize.cy)
+          return std::nullopt;
         window.reportedSize = now;
         RaiseEvent(form, kWindowItself, kResized);
       }
@@ -239,14 +239,15 @@ void OnCloseRequest(WindowInstance& window) {
   const HWND hwnd = window.hwnd;
   const EventResult answer = RaiseEvent(*window.form, kWindowItself, kCloseRequest);
   WindowInstance* still = FindInstanceBySerial(serial);
-  if (!still) return;  // the handler has destroyed it already
+  if (!still) return;                  // the handler has destroyed it already
   if (answer.result == false) return;  // refused
   RestoreDisabledWindows(*still);
   DestroyWindow(hwnd);
 }
 
 // Lifetime: the close request, the end of the session, destruction.
-Answer OnLifetimeMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+Answer OnLifetimeMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam,
+                         LPARAM lParam) {
   const Form& form = *window.form;
   switch (message) {
     case WM_CLOSE:
@@ -291,7 +292,8 @@ Answer OnLifetimeMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM
 LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   for (const WindowListener& listener : g_listeners) {
     LRESULT result = 0;
-    if (listener.message && listener.message(window, message, wParam, lParam, result)) return result;
+    if (listener.message && listener.message(window, message, wParam, lParam, result))
+      return result;
   }
   Answer answer;
   switch (message) {
@@ -299,33 +301,22 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
     case WM_QUERYENDSESSION:
     case kDestroyRequestMessage:
     case WM_DESTROY:
-    case WM_NCDESTROY:
-      answer = OnLifetimeMessage(window, hwnd, message, wParam, lParam);
-      break;
+    case WM_NCDESTROY: answer = OnLifetimeMessage(window, hwnd, message, wParam, lParam); break;
     case WM_TIMER:
     case WM_ACTIVATE:
     case WM_SETFOCUS:
     case WM_MOVE:
-    case WM_SIZE:
-      answer = OnInputMessage(window, hwnd, message, wParam);
-      break;
+    case WM_SIZE: answer = OnInputMessage(window, hwnd, message, wParam); break;
     case WM_POWERBROADCAST:
-    case WM_TIMECHANGE:
-      answer = OnPowerOrTimeMessage(window, message, wParam);
-      break;
+    case WM_TIMECHANGE: answer = OnPowerOrTimeMessage(window, message, wParam); break;
     case kGetDpiScaledSizeMessage:
-    case WM_DPICHANGED:
-      answer = OnDpiMessage(window, message, wParam, lParam);
-      break;
+    case WM_DPICHANGED: answer = OnDpiMessage(window, message, wParam, lParam); break;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      answer = OnNotification(window, message, wParam, lParam);
-      break;
-    default:
-      break;
+    case WM_CTLCOLORBTN: answer = OnNotification(window, message, wParam, lParam); break;
+    default: break;
   }
   return answer ? *answer : DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -333,11 +324,13 @@ LRESULT OnMessage(WindowInstance& window, HWND hwnd, UINT message, WPARAM wParam
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   return Guarded([&] {
     if (message == WM_NCCREATE) {
-      auto* window = static_cast<WindowInstance*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      auto* window =
+          static_cast<WindowInstance*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(window));
       window->hwnd = hwnd;
     }
-    if (WindowInstance* window = InstanceOf(hwnd)) return OnMessage(*window, hwnd, message, wParam, lParam);
+    if (WindowInstance* window = InstanceOf(hwnd))
+      return OnMessage(*window, hwnd, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
   });
 }

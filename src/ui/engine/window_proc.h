@@ -20,7 +20,8 @@ bool RegisterWindowClass();
 struct WindowListener {
   // Asked about every message before the window's own handling; true when it has answered the
   // message in `result`, which then goes no further.
-  bool (*message)(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool (*message)(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam,
+                  LRESULT& result);
   // The window is being destroyed: its destroy event has been raised and its native window
   // still exists.
   void (*destroying)(WindowInstance& window);

@@ -1,7 +1,7 @@
 #include "ui/engine/window_scale.h"
 
-#include "ui/engine/controls.h"
 #include "ui/base/dpi.h"
+#include "ui/engine/controls.h"
 #include "ui/engine/window_icon.h"
 
 namespace tamrivo {
@@ -22,7 +22,8 @@ SIZE OuterSizeForDpi(SIZE outer, DWORD style, DWORD exStyle, UINT dpi) {
   const RECT frame = FrameForDpi(style, exStyle, dpi);
   const LONG clientWidth = outer.cx - designFrame.left - designFrame.right;
   const LONG clientHeight = outer.cy - designFrame.top - designFrame.bottom;
-  return {Scale(clientWidth, dpi) + frame.left + frame.right, Scale(clientHeight, dpi) + frame.top + frame.bottom};
+  return {Scale(clientWidth, dpi) + frame.left + frame.right,
+          Scale(clientHeight, dpi) + frame.top + frame.bottom};
 }
 
 SIZE DesignOuterSize(SIZE outer, DWORD style, DWORD exStyle, UINT dpi) {
@@ -35,11 +36,13 @@ SIZE DesignOuterSize(SIZE outer, DWORD style, DWORD exStyle, UINT dpi) {
 }
 
 RECT FormWindowRect(const Form& form, UINT dpi) {
-  const SIZE size = OuterSizeForDpi({form.width, form.height}, WindowStyleOf(form), WindowExStyleOf(form), dpi);
+  const SIZE size =
+      OuterSizeForDpi({form.width, form.height}, WindowStyleOf(form), WindowExStyleOf(form), dpi);
   POINT place{Scale(form.left, dpi), Scale(form.top, dpi)};
   if (form.placement == Placement::Centred) {
     // On the whole screen, not its work area.
-    place = {(GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2};
+    place = {(GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+             (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2};
   } else if (form.placement == Placement::BottomRight) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -61,7 +64,8 @@ SIZE DesignOuterSizeOf(const WindowInstance& window) {
 }
 
 SIZE OuterSizeAtDpi(const WindowInstance& window, UINT dpi) {
-  return OuterSizeForDpi(DesignOuterSizeOf(window), StyleOf(window.hwnd), ExStyleOf(window.hwnd), dpi);
+  return OuterSizeForDpi(DesignOuterSizeOf(window), StyleOf(window.hwnd), ExStyleOf(window.hwnd),
+                         dpi);
 }
 
 void ChangeWindowDpi(WindowInstance& window, UINT dpi, const RECT& suggested) {
@@ -69,10 +73,12 @@ void ChangeWindowDpi(WindowInstance& window, UINT dpi, const RECT& suggested) {
   ChangeControlsDpi(window, dpi);
   SetWindowIcons(window);
   // Its moved and resized events run here, and their handlers may destroy the window.
-  SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top,
+               suggested.right - suggested.left, suggested.bottom - suggested.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   if (!FindInstanceBySerial(serial)) return;
-  RedrawWindow(window.hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+  RedrawWindow(window.hwnd, nullptr, nullptr,
+               RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 }  // namespace tamrivo

@@ -35,7 +35,8 @@ void LayOutComboBox(ControlInstance& control, const RECT& place, UINT dpi) {
   if (itemHeight > 0) {
     SendMessageW(combo, CB_SETITEMHEIGHT, 0, itemHeight + 1);
     COMBOBOXINFO info{sizeof(COMBOBOXINFO)};
-    if (SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0) != itemHeight + 1 && GetComboBoxInfo(combo, &info)) {
+    if (SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0) != itemHeight + 1 &&
+        GetComboBoxInfo(combo, &info)) {
       SendMessageW(info.hwndList, LB_SETITEMHEIGHT, 0, itemHeight + 1);
     }
   }
@@ -66,7 +67,9 @@ void LayOutComboBox(ControlInstance& control, const RECT& place, UINT dpi) {
   }
 }
 
-bool ComboBoxWantsKey(HWND combo, UINT) { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+bool ComboBoxWantsKey(HWND combo, UINT) {
+  return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
 
 int32_t ComboBoxCreationHeight(const ControlRecord& record, int32_t placeHeight, UINT dpi) {
   return std::max(placeHeight, Scale(record.settings.droppedHeight, dpi));

@@ -16,7 +16,9 @@ namespace {
 // Labels: wrapped from the top, or one line centred vertically.
 NativeStyle LabelStyle(const ControlSettings& s) {
   if (s.wrap) {
-    return {s.alignment == Alignment::Centre ? DWORD{SS_CENTER} : s.alignment == Alignment::Right ? DWORD{SS_RIGHT} : DWORD{SS_LEFT}};
+    return {s.alignment == Alignment::Centre  ? DWORD{SS_CENTER}
+            : s.alignment == Alignment::Right ? DWORD{SS_RIGHT}
+                                              : DWORD{SS_LEFT}};
   }
   return {SS_CENTERIMAGE | (s.alignment == Alignment::Centre  ? DWORD{SS_CENTER}
                             : s.alignment == Alignment::Right ? DWORD{SS_RIGHT}
@@ -24,7 +26,8 @@ NativeStyle LabelStyle(const ControlSettings& s) {
 }
 
 void SetUpCheck(ControlInstance& button) {
-  SendMessageW(button.hwnd, BM_SETCHECK, button.record->settings.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(button.hwnd, BM_SETCHECK,
+               button.record->settings.checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void SetUpSpinner(ControlInstance& spinner) {
@@ -44,7 +47,8 @@ void CheckRadioButton(WindowInstance& window, int32_t index) {
   const int32_t parent = window.controls[static_cast<std::size_t>(index)].record->parent;
   for (std::size_t i = 0; i < window.controls.size(); ++i) {
     const ControlInstance& other = window.controls[i];
-    if (other.kind() != ControlKind::RadioButton || other.record->parent != parent || !other.hwnd) continue;
+    if (other.kind() != ControlKind::RadioButton || other.record->parent != parent || !other.hwnd)
+      continue;
     const bool checked = static_cast<int32_t>(i) == index;
     SendMessageW(other.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
@@ -57,8 +61,8 @@ void ToggleCheck(WindowInstance& window, int32_t index) {
 }
 
 // The button may send a click while its focus changes; that is no click of the user's.
-bool RadioButtonMessage(WindowInstance& window, int32_t index, UINT message, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) {
+bool RadioButtonMessage(WindowInstance& window, int32_t index, UINT message, WPARAM wParam,
+                        LPARAM lParam, LRESULT& result) {
   if (message != WM_SETFOCUS && message != WM_KILLFOCUS) return false;
   const uint64_t serial = window.serial;
   ControlInstance& radio = window.controls[static_cast<std::size_t>(index)];
@@ -79,18 +83,16 @@ bool PassedUp(UINT message) {
     case WM_VSCROLL:
     case WM_HSCROLL:
     case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-      return true;
-    default:
-      return false;
+    case WM_MEASUREITEM: return true;
+    default: return false;
   }
 }
 
 // Group and picture boxes pass their children's notifications up to the window, which knows
 // the controls. A group box paints only its frame and caption, and the window does not paint
 // under it, since it clips its children: so the box fills its own inside.
-bool ContainerMessage(WindowInstance& window, int32_t index, UINT message, WPARAM wParam, LPARAM lParam,
-                      LRESULT& result) {
+bool ContainerMessage(WindowInstance& window, int32_t index, UINT message, WPARAM wParam,
+                      LPARAM lParam, LRESULT& result) {
   if (PassedUp(message)) {
     // The window is ours and on this thread: its procedure is called as SendMessage would
     // call it, without a second trip through the thread's hooks for every notification.
@@ -155,7 +157,8 @@ constexpr std::array<ControlKindTraits, 12> kKinds{{
 }};
 // clang-format on
 
-static_assert(kKinds.size() == static_cast<std::size_t>(ControlKind::WebView) + 1, "a row for every kind");
+static_assert(kKinds.size() == static_cast<std::size_t>(ControlKind::WebView) + 1,
+              "a row for every kind");
 
 constexpr bool RowsInKindOrder() {
   for (std::size_t i = 0; i < kKinds.size(); ++i) {

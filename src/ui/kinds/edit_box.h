@@ -10,8 +10,8 @@ namespace tamrivo {
 
 NativeStyle EditBoxStyle(const ControlSettings& settings);
 void SetUpEditBox(ControlInstance& edit);
-bool EditBoxMessage(WindowInstance& window, int32_t index, UINT message, WPARAM wParam, LPARAM lParam,
-                    LRESULT& result);
+bool EditBoxMessage(WindowInstance& window, int32_t index, UINT message, WPARAM wParam,
+                    LPARAM lParam, LRESULT& result);
 // A multi-line box that can be written takes Enter for a new line.
 bool EditBoxWantsKey(HWND edit, UINT key);
 

@@ -15,7 +15,9 @@ struct Placement {
 Placement PlacementOf(LONG_PTR style) {
   const LONG_PTR horizontal = style & BS_CENTER;
   const LONG_PTR vertical = style & BS_VCENTER;
-  const Place across = horizontal == BS_LEFT ? Place::Start : horizontal == BS_RIGHT ? Place::End : Place::Middle;
+  const Place across = horizontal == BS_LEFT    ? Place::Start
+                       : horizontal == BS_RIGHT ? Place::End
+                                                : Place::Middle;
   if (horizontal == 0) return {Place::Middle, Place::Middle};
   switch (vertical) {
     case BS_TOP: return {across, Place::Start};

@@ -21,7 +21,13 @@ constexpr Gradient Flat(Colour colour) { return {colour, colour, colour, colour}
 
 // Push-button gradients: five state bands, then two faces.
 enum PushEntry : uint8_t {
-  kBandPushed, kBandHover, kBandChecked, kBandFocused, kBandNormal, kFacePushed, kFaceNormal,
+  kBandPushed,
+  kBandHover,
+  kBandChecked,
+  kBandFocused,
+  kBandNormal,
+  kFacePushed,
+  kFaceNormal,
   kPushEntryCount,
 };
 
@@ -42,31 +48,31 @@ struct ColourSet {
 // The colours that every set shares: check boxes, radio buttons, group frames, the captions
 // and faces of disabled controls.
 struct SharedColours {
-  Colour disabledBand;     // push button
-  Colour caption;          // push button
-  Colour dimCaption;       // push button, disabled or indeterminate
-  Gradient boxPushed;      // inside a check box or radio button, as Diagonal gives it
+  Colour disabledBand;  // push button
+  Colour caption;       // push button
+  Colour dimCaption;    // push button, disabled or indeterminate
+  Gradient boxPushed;   // inside a check box or radio button, as Diagonal gives it
   Gradient boxHover;
   Gradient boxNormal;
-  Colour boxInside;        // inside a disabled check box or radio button
+  Colour boxInside;  // inside a disabled check box or radio button
   Colour checkBoxFrame;
-  Colour tick;             // also the square of a hovered indeterminate box
-  Colour disabledMark;     // tick and square of a disabled box
-  Colour square;           // an indeterminate box's square
+  Colour tick;          // also the square of a hovered indeterminate box
+  Colour disabledMark;  // tick and square of a disabled box
+  Colour square;        // an indeterminate box's square
   Colour squarePushed;
   Colour squareUnchecked;  // the square under the mouse, when not checked
   Colour squareChecked;
   Colour radioRing;
   Colour radioRingInner;
-  Gradient radioHover;     // inside a hovered radio button, by corner
+  Gradient radioHover;  // inside a hovered radio button, by corner
   Colour radioHoverDisc;
   Colour dotRing;
   Colour dotRingDisabled;
-  Gradient dot;            // as Diagonal gives it
+  Gradient dot;  // as Diagonal gives it
   Gradient dotDisabled;
   Colour groupFrame;
-  Colour disabledGlyph;    // arrows
-  Colour joinedFrame;      // an edit box and spin button painted as one field: the blue set's
+  Colour disabledGlyph;  // arrows
+  Colour joinedFrame;    // an edit box and spin button painted as one field: the blue set's
 };
 
 // A gradient from the top-left corner through the other two corners (their shared colour) to

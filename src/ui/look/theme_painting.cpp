@@ -14,8 +14,8 @@ namespace {
 
 constexpr const SharedColours& kShared = kSharedColours;
 // At 96 dpi; everything is drawn at the control's DPI (see Metrics).
-constexpr int kBoxSize = 13;       // check box
-constexpr int kRadioCell = 16;     // radio button
+constexpr int kBoxSize = 13;    // check box
+constexpr int kRadioCell = 16;  // radio button
 constexpr int kRadioDiameter = 13;
 constexpr int kTextGap = 18;       // from the box's edge to its text
 constexpr int kCaptionIndent = 9;  // group box caption from the left edge; 10 from the right
@@ -32,7 +32,8 @@ struct Metrics {
   int fieldLine = 1;  // the width of each of the two frames of an edit or combo box
 
   explicit Metrics(UINT forDpi)
-      : dpi(forDpi), line(std::max<int>(1, static_cast<int>(forDpi / kDesignDpi))),
+      : dpi(forDpi),
+        line(std::max<int>(1, static_cast<int>(forDpi / kDesignDpi))),
         fieldLine(std::max(1, SystemMetricForDpi(SM_CXEDGE, forDpi) / 2)) {}
   // A length written for 96 dpi.
   int operator()(int pixels) const { return Scale(pixels, dpi); }
@@ -41,7 +42,8 @@ struct Metrics {
 // The system's button face with n taken from each of red, green and blue.
 COLORREF FaceLess(int n) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  return RGB(std::max(GetRValue(face) - n, 0), std::max(GetGValue(face) - n, 0), std::max(GetBValue(face) - n, 0));
+  return RGB(std::max(GetRValue(face) - n, 0), std::max(GetGValue(face) - n, 0),
+             std::max(GetBValue(face) - n, 0));
 }
 
 RECT Inset(RECT rect, int by) {
@@ -67,7 +69,8 @@ void Frame(HDC dc, const RECT& rect, COLORREF colour, int width = 1) {
 
 // A square of a line's width at cell (column, row) from a corner: the cells count inwards
 // from `corner` in the directions dx and dy (each 1 or -1).
-void FillCell(HDC dc, POINT corner, int dx, int dy, int column, int row, int line, COLORREF colour) {
+void FillCell(HDC dc, POINT corner, int dx, int dy, int column, int row, int line,
+              COLORREF colour) {
   const int x = dx > 0 ? corner.x + column * line : corner.x + 1 - (column + 1) * line;
   const int y = dy > 0 ? corner.y + row * line : corner.y + 1 - (row + 1) * line;
   if (line == 1) {
@@ -90,8 +93,12 @@ std::array<Corner, 4> CornersOf(const RECT& rect) {
 }
 
 TRIVERTEX Vertex(LONG x, LONG y, Colour colour) {
-  return {x, y, static_cast<COLOR16>(GetRValue(colour) << 8), static_cast<COLOR16>(GetGValue(colour) << 8),
-          static_cast<COLOR16>(GetBValue(colour) << 8), 0};
+  return {x,
+          y,
+          static_cast<COLOR16>(GetRValue(colour) << 8),
+          static_cast<COLOR16>(GetGValue(colour) << 8),
+          static_cast<COLOR16>(GetBValue(colour) << 8),
+          0};
 }
 
 // The first and last rows take the top and bottom colours exactly.
@@ -110,13 +117,13 @@ void Fill(HDC dc, const RECT& rect, const Gradient& gradient) {
   }
   // Split along the diagonal from top right to bottom left, so a diagonal gradient with equal
   // top-right and bottom-left colours runs evenly from corner to corner.
-  std::array<TRIVERTEX, 4> corners{
-      Vertex(rect.left, rect.top, gradient.topLeft), Vertex(rect.right, rect.top, gradient.topRight),
-      Vertex(rect.left, rect.bottom, gradient.bottomLeft), Vertex(rect.right, rect.bottom, gradient.bottomRight)};
+  std::array<TRIVERTEX, 4> corners{Vertex(rect.left, rect.top, gradient.topLeft),
+                                   Vertex(rect.right, rect.top, gradient.topRight),
+                                   Vertex(rect.left, rect.bottom, gradient.bottomLeft),
+                                   Vertex(rect.right, rect.bottom, gradient.bottomRight)};
   std::array<GRADIENT_TRIANGLE, 2> mesh{{{0, 1, 2}, {1, 3, 2}}};
   GdiGradientFill(dc, corners.data(), 4, mesh.data(), 2, GRADIENT_FILL_TRIANGLE);
 }
-
 
 // An outline of `width` inside the bounds, filled.
 void Circle(HDC dc, const RECT& bounds, COLORREF outline, COLORREF inside, int width = 1) {
@@ -131,7 +138,8 @@ void Circle(HDC dc, const RECT& bounds, COLORREF outline, COLORREF inside, int w
 
 // A gradient seen only inside the circle that `bounds` holds.
 void FillCircle(HDC dc, const RECT& bounds, const Gradient& gradient) {
-  UniqueRegion circle(CreateEllipticRgn(bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1));
+  UniqueRegion circle(
+      CreateEllipticRgn(bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1));
   if (!circle) return;
   SelectClipRgn(dc, circle.get());
   Fill(dc, bounds, gradient);
@@ -150,10 +158,13 @@ struct Face {
 Face FaceOf(const ThemedControl& control) {
   Face face{};
   // Any program can send WM_SETFONT: only a font is selected as one.
-  face.font = GetObjectType(control.font) == OBJ_FONT ? control.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  face.font = GetObjectType(control.font) == OBJ_FONT
+                  ? control.font
+                  : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   // At most 255 characters, as a button shows.
   std::array<wchar_t, 256> buffer{};
-  const int length = InternalGetWindowText(control.hwnd, buffer.data(), static_cast<int>(buffer.size()));
+  const int length =
+      InternalGetWindowText(control.hwnd, buffer.data(), static_cast<int>(buffer.size()));
   face.text.assign(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
   face.style = GetWindowLongPtrW(control.hwnd, GWL_STYLE);
   return face;
@@ -187,8 +198,8 @@ void RoundPushButtonCorners(HDC dc, const RECT& all, bool disabled, COLORREF bor
   }
 }
 
-void PaintPushButton(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set, const Face& face,
-                     const Metrics& m) {
+void PaintPushButton(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set,
+                     const Face& face, const Metrics& m) {
   FillBackground(dc, all, c);
   Frame(dc, all, GetSysColor(COLOR_BTNFACE), m.line);
   const RECT border = Inset(all, m.line);
@@ -228,7 +239,9 @@ struct BoxLayout {
 BoxLayout LayOutBox(const RECT& all, LONG_PTR style, int size, int textGap) {
   const bool right = (style & BS_RIGHTBUTTON) != 0;
   const LONG_PTR vertical = style & BS_VCENTER;
-  const int top = vertical == BS_VCENTER ? (all.bottom - size) / 2 : vertical == BS_BOTTOM ? all.bottom - size : 0;
+  const int top = vertical == BS_VCENTER  ? (all.bottom - size) / 2
+                  : vertical == BS_BOTTOM ? all.bottom - size
+                                          : 0;
   const int left = right ? all.right - size : 0;
   BoxLayout layout{{left, top, left + size, top + size}, all};
   if (right) {
@@ -246,7 +259,8 @@ Gradient BoxGradient(const ThemedControl& c) {
   return kShared.boxNormal;
 }
 
-void DrawBoxText(HDC dc, const BoxLayout& layout, const ThemedControl& c, const Face& face, const Metrics& m) {
+void DrawBoxText(HDC dc, const BoxLayout& layout, const ThemedControl& c, const Face& face,
+                 const Metrics& m) {
   SetTextColor(dc, c.disabled ? GetSysColor(COLOR_GRAYTEXT) : c.textColour);
   RECT drawn = DrawButtonText(dc, face.text, layout.text, face.style);
   if (c.focused && !IsEmpty(drawn)) {
@@ -272,11 +286,13 @@ void DrawTick(HDC dc, const RECT& area, COLORREF colour) {
   auto x = [&](int column) { return area.left + column * width / 7; };
   auto y = [&](int row) { return area.top + row * height / 7; };
   for (int column = 0; column < 7; ++column) {
-    Fill(dc, RECT{x(column), y(kFirstRow[column]), x(column + 1), y(kFirstRow[column] + 3)}, colour);
+    Fill(dc, RECT{x(column), y(kFirstRow[column]), x(column + 1), y(kFirstRow[column] + 3)},
+         colour);
   }
 }
 
-void PaintCheckBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& face, const Metrics& m) {
+void PaintCheckBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& face,
+                   const Metrics& m) {
   FillBackground(dc, all, c);
   const BoxLayout layout = LayOutBox(all, face.style, m(kBoxSize), m(kTextGap));
   Frame(dc, layout.box, c.disabled ? FaceLess(32) : kShared.checkBoxFrame, m.line);
@@ -292,16 +308,17 @@ void PaintCheckBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& 
   DrawBoxText(dc, layout, c, face, m);
 }
 
-void PaintRadioButton(HDC dc, const RECT& all, const ThemedControl& c, const Face& face, const Metrics& m) {
+void PaintRadioButton(HDC dc, const RECT& all, const ThemedControl& c, const Face& face,
+                      const Metrics& m) {
   FillBackground(dc, all, c);
   const int cell = m(kRadioCell), diameter = m(kRadioDiameter);
   const BoxLayout layout = LayOutBox(all, face.style, cell, m(kTextGap));
   const int offset = (cell - diameter) / 2;
-  const RECT circle{layout.box.left + offset, layout.box.top + offset, layout.box.left + offset + diameter,
-                    layout.box.top + offset + diameter};
+  const RECT circle{layout.box.left + offset, layout.box.top + offset,
+                    layout.box.left + offset + diameter, layout.box.top + offset + diameter};
   // The disc of the Windows NT family; the program runs on nothing older.
-  Circle(dc, circle, c.disabled ? FaceLess(32) : kShared.radioRing, c.disabled ? FaceLess(16) : kShared.radioRingInner,
-         m.line);
+  Circle(dc, circle, c.disabled ? FaceLess(32) : kShared.radioRing,
+         c.disabled ? FaceLess(16) : kShared.radioRingInner, m.line);
   const RECT inside = Inset(circle, m(2));
   if (c.disabled) {
     FillCircle(dc, inside, Flat(kShared.boxInside));
@@ -322,7 +339,8 @@ void PaintRadioButton(HDC dc, const RECT& all, const ThemedControl& c, const Fac
 
 // Group box ------------------------------------------------------------------------------
 
-void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& face, const Metrics& m) {
+void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& face,
+                   const Metrics& m) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   const RECT frame{all.left, all.top + metrics.tmHeight / 2, all.right, all.bottom};
@@ -338,7 +356,8 @@ void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& 
   // Rounded: each corner cell and its neighbours along both edges show the background, the
   // cell diagonally inside carries the line.
   LOGBRUSH background{};
-  GetObjectW(c.background ? c.background : GetSysColorBrush(COLOR_BTNFACE), sizeof(background), &background);
+  GetObjectW(c.background ? c.background : GetSysColorBrush(COLOR_BTNFACE), sizeof(background),
+             &background);
   for (const Corner& corner : CornersOf(frame)) {
     FillCell(dc, corner.at, corner.dx, corner.dy, 0, 0, m.line, background.lbColor);
     FillCell(dc, corner.at, corner.dx, corner.dy, 1, 0, m.line, background.lbColor);
@@ -347,7 +366,8 @@ void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& 
   }
   if (face.text.empty()) return;
   RECT strip{};
-  DrawTextW(dc, face.text.c_str(), static_cast<int>(face.text.size()), &strip, DT_SINGLELINE | DT_CALCRECT);
+  DrawTextW(dc, face.text.c_str(), static_cast<int>(face.text.size()), &strip,
+            DT_SINGLELINE | DT_CALCRECT);
   const int width = strip.right - strip.left;
   const LONG_PTR horizontal = face.style & BS_CENTER;
   const int left = horizontal == BS_CENTER  ? (all.right - width) / 2
@@ -356,7 +376,8 @@ void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& 
   strip = {left, all.top, left + width, all.top + metrics.tmHeight};
   FillBackground(dc, strip, c);
   SetTextColor(dc, c.textColour);
-  DrawTextW(dc, face.text.c_str(), static_cast<int>(face.text.size()), &strip, DT_SINGLELINE | DT_LEFT | DT_TOP);
+  DrawTextW(dc, face.text.c_str(), static_cast<int>(face.text.size()), &strip,
+            DT_SINGLELINE | DT_LEFT | DT_TOP);
 }
 
 // Fields: edit box, combo box, spin button -------------------------------------------------
@@ -364,15 +385,19 @@ void PaintGroupBox(HDC dc, const RECT& all, const ThemedControl& c, const Face& 
 // The outer line of a field and the ring inside it.
 void FrameField(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set, int line) {
   Frame(dc, all, c.disabled ? FaceLess(32) : set.fieldBorder, line);
-  Frame(dc, Inset(all, line), GetSysColor(c.disabled || c.readOnly ? COLOR_BTNFACE : COLOR_WINDOW), line);
+  Frame(dc, Inset(all, line), GetSysColor(c.disabled || c.readOnly ? COLOR_BTNFACE : COLOR_WINDOW),
+        line);
 }
 
-void PaintEditBox(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set, const Metrics& m) {
+void PaintEditBox(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set,
+                  const Metrics& m) {
   const int line = m.fieldLine;
   FrameField(dc, all, c, set, line);
   // The joined side opens into the spin button.
-  if (c.joinedLeft) Fill(dc, RECT{all.left, all.top + line, all.left + line, all.bottom - line}, kWhite);
-  if (c.joinedRight) Fill(dc, RECT{all.right - line, all.top + line, all.right, all.bottom - line}, kWhite);
+  if (c.joinedLeft)
+    Fill(dc, RECT{all.left, all.top + line, all.left + line, all.bottom - line}, kWhite);
+  if (c.joinedRight)
+    Fill(dc, RECT{all.right - line, all.top + line, all.right, all.bottom - line}, kWhite);
 }
 
 enum class Glyph : uint8_t { Chevron, Up, Down, Left, Right };
@@ -387,8 +412,10 @@ void DrawGlyph(HDC dc, const RECT& rect, Glyph glyph, COLORREF colour, const Met
       const int steps = m(4), thickness = m(2);
       for (int step = 0; step < steps; ++step) {
         const int top = cy - steps / 2 + step;
-        Fill(dc, RECT{cx - (steps - 1) + step, top, cx - (steps - 1) + step + 1, top + thickness}, colour);
-        Fill(dc, RECT{cx + (steps - 1) - step, top, cx + (steps - 1) - step + 1, top + thickness}, colour);
+        Fill(dc, RECT{cx - (steps - 1) + step, top, cx - (steps - 1) + step + 1, top + thickness},
+             colour);
+        Fill(dc, RECT{cx + (steps - 1) - step, top, cx + (steps - 1) - step + 1, top + thickness},
+             colour);
       }
       break;
     }
@@ -427,21 +454,25 @@ void PaintArrowButton(HDC dc, const RECT& rect, ArrowState state, Glyph glyph, c
   Fill(dc, rect, set.arrow[kArrowBand + state]);
   const Gradient& corners = set.arrow[kArrowCorners + state];
   const std::array<Corner, 4> at = CornersOf(rect);
-  const std::array<Colour, 4> colours{corners.topLeft, corners.topRight, corners.bottomLeft, corners.bottomRight};
-  for (std::size_t i = 0; i < at.size(); ++i) FillCell(dc, at[i].at, at[i].dx, at[i].dy, 0, 0, m.line, colours[i]);
+  const std::array<Colour, 4> colours{corners.topLeft, corners.topRight, corners.bottomLeft,
+                                      corners.bottomRight};
+  for (std::size_t i = 0; i < at.size(); ++i)
+    FillCell(dc, at[i].at, at[i].dx, at[i].dy, 0, 0, m.line, colours[i]);
   Fill(dc, Inset(rect, m.line), set.arrow[kArrowFace + state]);
   DrawGlyph(dc, rect, glyph, state == kArrowDisabled ? kShared.disabledGlyph : set.arrowGlyph, m);
 }
 
-void PaintCombo(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set, const Metrics& m) {
+void PaintCombo(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set,
+                const Metrics& m) {
   FrameField(dc, all, c, set, m.fieldLine);
   const RECT inside = Inset(all, 2 * m.fieldLine);
-  const RECT button{std::max(inside.left, inside.right - SystemMetricForDpi(SM_CYVTHUMB, m.dpi)), inside.top,
-                    inside.right, inside.bottom};
+  const RECT button{std::max(inside.left, inside.right - SystemMetricForDpi(SM_CYVTHUMB, m.dpi)),
+                    inside.top, inside.right, inside.bottom};
   PaintArrowButton(dc, button, ArrowStateOf(c.disabled, c.pushed, c.hover), Glyph::Chevron, set, m);
 }
 
-void PaintSpinButton(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set, const Metrics& m) {
+void PaintSpinButton(HDC dc, const RECT& all, const ThemedControl& c, const ColourSet& set,
+                     const Metrics& m) {
   Fill(dc, all, set.fieldBorder);
   if (c.joinedLeft || c.joinedRight) {
     Frame(dc, all, c.disabled ? FaceLess(32) : kShared.joinedFrame, m.fieldLine);
@@ -457,10 +488,12 @@ void PaintSpinButton(HDC dc, const RECT& all, const ThemedControl& c, const Colo
     first.bottom = second.top = (inside.top + inside.bottom) / 2;
   }
   // Only the half under the mouse lights up.
-  PaintArrowButton(dc, first, ArrowStateOf(c.disabled, c.pushed && c.firstHalfHot, c.hover && c.firstHalfHot),
+  PaintArrowButton(dc, first,
+                   ArrowStateOf(c.disabled, c.pushed && c.firstHalfHot, c.hover && c.firstHalfHot),
                    c.horizontal ? Glyph::Left : Glyph::Up, set, m);
-  PaintArrowButton(dc, second, ArrowStateOf(c.disabled, c.pushed && !c.firstHalfHot, c.hover && !c.firstHalfHot),
-                   c.horizontal ? Glyph::Right : Glyph::Down, set, m);
+  PaintArrowButton(
+      dc, second, ArrowStateOf(c.disabled, c.pushed && !c.firstHalfHot, c.hover && !c.firstHalfHot),
+      c.horizontal ? Glyph::Right : Glyph::Down, set, m);
 }
 
 bool IsField(ThemedControlKind kind) {
@@ -479,8 +512,8 @@ bool AddsToScreen(ThemedControlKind kind) {
 ParentColours AskParentColours(HWND control, HDC dc) {
   HWND parent = GetParent(control);
   if (!parent || !dc) return {nullptr, GetSysColor(COLOR_BTNTEXT)};
-  const auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageW(parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+      parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
   // The answer comes from another window's procedure: only a brush is used as one.
   return {GetObjectType(brush) == OBJ_BRUSH ? brush : nullptr, GetTextColor(dc)};
 }
@@ -498,7 +531,8 @@ HDC PaintBuffer::Prepare(HDC compatible, SIZE size) {
   return memory_.get();
 }
 
-void PaintThemedControl(const ThemedControl& control, const ColourSet& colours, PaintBuffer& buffer) {
+void PaintThemedControl(const ThemedControl& control, const ColourSet& colours,
+                        PaintBuffer& buffer) {
   HWND window = control.hwnd;
   if (control.kind == ThemedControlKind::ComboList || !IsWindowVisible(window)) return;
   if (control.kind == ThemedControlKind::EditBox && !control.bordered) return;
@@ -516,7 +550,8 @@ void PaintThemedControl(const ThemedControl& control, const ColourSet& colours, 
   std::optional<SelectedObject> selectedFont;
   if (face.font) selectedFont.emplace(dc, face.font);
   SetBkMode(dc, TRANSPARENT);
-  if (AddsToScreen(control.kind)) BitBlt(dc, 0, 0, all.right, all.bottom, screen.get(), 0, 0, SRCCOPY);
+  if (AddsToScreen(control.kind))
+    BitBlt(dc, 0, 0, all.right, all.bottom, screen.get(), 0, 0, SRCCOPY);
 
   const Metrics m(WindowDpi(window));
   switch (control.kind) {

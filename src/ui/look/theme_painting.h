@@ -29,7 +29,8 @@ class PaintBuffer {
 
 // Paints the control as its state says, over what its own procedure has drawn. Sends no
 // message: the font is the record's, and the text is read from the window directly.
-void PaintThemedControl(const ThemedControl& control, const ColourSet& colours, PaintBuffer& buffer);
+void PaintThemedControl(const ThemedControl& control, const ColourSet& colours,
+                        PaintBuffer& buffer);
 
 // The parent's button colours, which the painting of a control uses: the brush the parent
 // returns for WM_CTLCOLORBTN and the text colour it sets on `dc`.

@@ -18,8 +18,8 @@ ThemedControlKind ButtonKind(HWND window, LONG_PTR style) {
   // Image buttons show their picture, which the look does not draw.
   if (style & (BS_BITMAP | BS_ICON)) return ThemedControlKind::None;
   const LONG_PTR type = style & BS_TYPEMASK;
-  const bool checkLike = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-                         type == BS_AUTO3STATE;
+  const bool checkLike =
+      type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
   const bool radioLike = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
   if ((checkLike || radioLike) && (style & BS_PUSHLIKE)) return ThemedControlKind::PushButton;
   if (checkLike) return ThemedControlKind::CheckBox;
@@ -59,7 +59,8 @@ ThemedControlKind ThemedKindOf(HWND window) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   if (IsClass(className, L"Button")) return ButtonKind(window, style);
   if (IsClass(className, L"Edit")) {
-    return HasClass(GetParent(window), WC_IPADDRESSW) ? ThemedControlKind::None : ThemedControlKind::EditBox;
+    return HasClass(GetParent(window), WC_IPADDRESSW) ? ThemedControlKind::None
+                                                      : ThemedControlKind::EditBox;
   }
   if (IsClass(className, L"ComboBox")) {
     const LONG_PTR type = style & 3;
@@ -91,11 +92,8 @@ ThemedControl InitialState(HWND window, ThemedControlKind kind) {
       control.readOnly = (style & ES_READONLY) != 0;
       control.bordered = HasBorder(window, style);
       break;
-    case ThemedControlKind::SpinButton:
-      control.horizontal = (style & UDS_HORZ) != 0;
-      break;
-    default:
-      break;
+    case ThemedControlKind::SpinButton: control.horizontal = (style & UDS_HORZ) != 0; break;
+    default: break;
   }
   return control;
 }

@@ -27,7 +27,7 @@ constexpr UINT_PTR kSubclassId = 0x54686D65;  // "Thme"
 
 // The process-wide state of the look. The GUI thread alone uses it.
 struct VisualStyle {
-  int32_t scheme = 0;  // the last value passed to SetVisualStyle
+  int32_t scheme = 0;            // the last value passed to SetVisualStyle
   std::size_t controlCount = 0;  // windows that carry the look's procedure now
   // comctl32 exports GetWindowSubclass by name, but MinGW-w64's import library lacks it.
   decltype(&GetWindowSubclass) getWindowSubclass = nullptr;
@@ -36,7 +36,8 @@ struct VisualStyle {
 };
 VisualStyle g_look;
 
-LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept;
+LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) noexcept;
 
 // The record that the look's procedure on the window carries; null when the window is not
 // taken over.
@@ -111,7 +112,8 @@ void TakeOver(HWND window) {
   if (kind == ThemedControlKind::None) return;
   auto record = std::make_unique<ThemedControl>(InitialState(window, kind));
   if (Find(window)) return;
-  if (!SetWindowSubclass(window, ThemedProc, kSubclassId, reinterpret_cast<DWORD_PTR>(record.get()))) {
+  if (!SetWindowSubclass(window, ThemedProc, kSubclassId,
+                         reinterpret_cast<DWORD_PTR>(record.get()))) {
     return;
   }
   record.release();  // the subclass holds it now; GiveBack takes it back
@@ -199,7 +201,8 @@ LRESULT DefaultThenPaint(const Message& m) {
 // for its WM_PAINT, that paint covers the frame too, so it is painted once.
 LRESULT FrameThenPaint(const Message& m, bool byPrevious) {
   const bool clientWaits = GetUpdateRect(m.window, nullptr, FALSE) != FALSE;
-  const LRESULT result = byPrevious ? Previous(m) : DefWindowProcW(m.window, m.id, m.wParam, m.lParam);
+  const LRESULT result =
+      byPrevious ? Previous(m) : DefWindowProcW(m.window, m.id, m.wParam, m.lParam);
   if (!clientWaits) Repaint(m.window);
   return result;
 }
@@ -209,15 +212,9 @@ LRESULT FrameThenPaint(const Message& m, bool byPrevious) {
 LRESULT CommonState(ThemedControl& control, const Message& m, bool paints) {
   auto changed = [&] { return paints ? PreviousThenPaint(m) : Previous(m); };
   switch (m.id) {
-    case WM_SETFOCUS:
-      control.focused = true;
-      return changed();
-    case WM_KILLFOCUS:
-      control.focused = false;
-      return changed();
-    case WM_ENABLE:
-      control.disabled = m.wParam == 0;
-      return changed();
+    case WM_SETFOCUS: control.focused = true; return changed();
+    case WM_KILLFOCUS: control.focused = false; return changed();
+    case WM_ENABLE: control.disabled = m.wParam == 0; return changed();
     case WM_MOUSEMOVE:
       if ((m.wParam & MK_LBUTTON) || control.hover) break;
       {
@@ -230,8 +227,7 @@ LRESULT CommonState(ThemedControl& control, const Message& m, bool paints) {
       if (!control.hover) break;
       control.hover = false;
       return changed();
-    default:
-      break;
+    default: break;
   }
   return Previous(m);
 }
@@ -239,33 +235,26 @@ LRESULT CommonState(ThemedControl& control, const Message& m, bool paints) {
 LRESULT ButtonMessage(ThemedControl& control, const Message& m) {
   switch (m.id) {
     case WM_PAINT:
-    case WM_SETTEXT:
-      return DefaultThenPaint(m);
-    case WM_ERASEBKGND:
-      return Previous(m);
+    case WM_SETTEXT: return DefaultThenPaint(m);
+    case WM_ERASEBKGND: return Previous(m);
     case BM_SETCHECK:
       control.checked = m.wParam == BST_CHECKED;
       control.indeterminate = m.wParam == BST_INDETERMINATE;
       return PreviousThenPaint(m);
-    case BM_SETSTATE:
-      control.pushed = m.wParam != 0;
-      return PreviousThenPaint(m);
+    case BM_SETSTATE: control.pushed = m.wParam != 0; return PreviousThenPaint(m);
     case BM_SETSTYLE:
       control.isDefault = (m.wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
       return PreviousThenPaint(m);
-    default:
-      return CommonState(control, m, true);
+    default: return CommonState(control, m, true);
   }
 }
 
 LRESULT EditMessage(ThemedControl& control, const Message& m) {
   switch (m.id) {
-    case WM_NCPAINT:
-      return FrameThenPaint(m, true);
+    case WM_NCPAINT: return FrameThenPaint(m, true);
     case WM_PAINT:
     case WM_HSCROLL:
-    case WM_VSCROLL:
-      return PreviousThenPaint(m);
+    case WM_VSCROLL: return PreviousThenPaint(m);
     case WM_NCMOUSEMOVE:
       if (control.hover) break;
       control.hover = true;
@@ -274,24 +263,18 @@ LRESULT EditMessage(ThemedControl& control, const Message& m) {
       if (!control.hover) break;
       control.hover = false;
       return DefaultThenPaint(m);
-    default:
-      break;
+    default: break;
   }
   return CommonState(control, m, true);
 }
 
 LRESULT ComboMessage(ThemedControl& control, const Message& m) {
   switch (m.id) {
-    case WM_NCPAINT:
-      return FrameThenPaint(m, true);
-    case WM_PAINT:
-      return PreviousThenPaint(m);
+    case WM_NCPAINT: return FrameThenPaint(m, true);
+    case WM_PAINT: return PreviousThenPaint(m);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      control.pushed = m.id == WM_LBUTTONDOWN;
-      return PreviousThenPaint(m);
-    default:
-      return CommonState(control, m, true);
+    case WM_LBUTTONUP: control.pushed = m.id == WM_LBUTTONDOWN; return PreviousThenPaint(m);
+    default: return CommonState(control, m, true);
   }
 }
 
@@ -305,12 +288,9 @@ bool OverFirstHalf(const ThemedControl& control, LPARAM point) {
 LRESULT SpinMessage(ThemedControl& control, const Message& m) {
   switch (m.id) {
     // The arrows are all ours: the control's own procedure never paints.
-    case WM_NCPAINT:
-      return FrameThenPaint(m, false);
-    case WM_PAINT:
-      return DefaultThenPaint(m);
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_NCPAINT: return FrameThenPaint(m, false);
+    case WM_PAINT: return DefaultThenPaint(m);
+    case WM_ERASEBKGND: return 1;
     case WM_MOUSEMOVE: {
       const bool first = OverFirstHalf(control, m.lParam);
       if (first == control.firstHalfHot) break;
@@ -321,9 +301,7 @@ LRESULT SpinMessage(ThemedControl& control, const Message& m) {
       if (still && still->paints == paintsBefore) Repaint(m.window);
       return result;
     }
-    case WM_LBUTTONUP:
-      control.pushed = false;
-      return PreviousThenPaint(m);
+    case WM_LBUTTONUP: control.pushed = false; return PreviousThenPaint(m);
     case WM_CREATE:
     case UDM_SETBUDDY: {
       // The buddy is known only now when the spin button was taken over at its creation.
@@ -331,8 +309,7 @@ LRESULT SpinMessage(ThemedControl& control, const Message& m) {
       if (Find(m.window)) JoinSpinButton(m.window);
       return result;
     }
-    default:
-      break;
+    default: break;
   }
   return CommonState(control, m, true);
 }
@@ -352,18 +329,14 @@ LRESULT OnMessage(const Message& m) {
       GiveBack(m.window, false);
       return result;
     }
-    case WM_NCDESTROY:
-      GiveBack(m.window, false);
-      return Previous(m);
+    case WM_NCDESTROY: GiveBack(m.window, false); return Previous(m);
     case EM_SETREADONLY:
       if (control->kind == ThemedControlKind::EditBox) return Previous(m);
       break;
     case WM_LBUTTONDOWN:
       if (control->kind == ThemedControlKind::SpinButton) return Previous(m);
       break;
-    case WM_SETFONT:
-      control->font = reinterpret_cast<HFONT>(m.wParam);
-      break;
+    case WM_SETFONT: control->font = reinterpret_cast<HFONT>(m.wParam); break;
     case WM_ERASEBKGND: {
       const ParentColours colours = AskParentColours(m.window, reinterpret_cast<HDC>(m.wParam));
       control = Find(m.window);
@@ -373,31 +346,24 @@ LRESULT OnMessage(const Message& m) {
       control->coloursKnown = true;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   switch (control->kind) {
     case ThemedControlKind::PushButton:
     case ThemedControlKind::CheckBox:
-    case ThemedControlKind::RadioButton:
-      return ButtonMessage(*control, m);
-    case ThemedControlKind::EditBox:
-      return EditMessage(*control, m);
-    case ThemedControlKind::DropDownCombo:
-      return ComboMessage(*control, m);
-    case ThemedControlKind::SpinButton:
-      return SpinMessage(*control, m);
-    case ThemedControlKind::GroupBox:
-      return GroupBoxMessage(*control, m);
-    case ThemedControlKind::ComboList:
-      return CommonState(*control, m, false);
-    case ThemedControlKind::None:
-      break;
+    case ThemedControlKind::RadioButton: return ButtonMessage(*control, m);
+    case ThemedControlKind::EditBox: return EditMessage(*control, m);
+    case ThemedControlKind::DropDownCombo: return ComboMessage(*control, m);
+    case ThemedControlKind::SpinButton: return SpinMessage(*control, m);
+    case ThemedControlKind::GroupBox: return GroupBoxMessage(*control, m);
+    case ThemedControlKind::ComboList: return CommonState(*control, m, false);
+    case ThemedControlKind::None: break;
   }
   return Previous(m);
 }
 
-LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept {
+LRESULT CALLBACK ThemedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) noexcept {
   return Guarded([&] { return OnMessage({window, message, wParam, lParam}); });
 }
 

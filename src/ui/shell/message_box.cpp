@@ -8,7 +8,8 @@ namespace tamrivo {
 namespace {
 
 static_assert(kWarningIcon == MB_ICONWARNING && kInformationIcon == MB_ICONINFORMATION &&
-              kSystemModal == MB_SYSTEMMODAL, "the flags are the platform's");
+                  kSystemModal == MB_SYSTEMMODAL,
+              "the flags are the platform's");
 
 int32_t ButtonCode(int pressed) {
   switch (pressed) {

@@ -99,8 +99,6 @@ int32_t EndProcess(int32_t exitCode) {
   return exitCode;
 }
 
-ProcessExit SetProcessExit(const ProcessExit& exit) {
-  return std::exchange(g_process.exit, exit);
-}
+ProcessExit SetProcessExit(const ProcessExit& exit) { return std::exchange(g_process.exit, exit); }
 
 }  // namespace tamrivo

@@ -40,9 +40,7 @@ std::optional<Command> FromWire(const WireCommand& wire) {
   if (wire.marker != kCommandMarker || wire.size != sizeof(WireCommand)) return std::nullopt;
   Command command;
   switch (wire.kind) {
-    case static_cast<uint32_t>(CommandKind::Show):
-      command.kind = CommandKind::Show;
-      return command;
+    case static_cast<uint32_t>(CommandKind::Show): command.kind = CommandKind::Show; return command;
     case static_cast<uint32_t>(CommandKind::Cancel):
       command.kind = CommandKind::Cancel;
       return command;
@@ -53,18 +51,22 @@ std::optional<Command> FromWire(const WireCommand& wire) {
           !(seconds >= 1.0) || seconds > 2147483647.0 || (wire.amount < 1.0 && wire.unit != 1)) {
         return std::nullopt;
       }
-      return Command{.kind = CommandKind::Countdown, .action = wire.action, .amount = wire.amount,
+      return Command{.kind = CommandKind::Countdown,
+                     .action = wire.action,
+                     .amount = wire.amount,
                      .unit = wire.unit};
     }
     case static_cast<uint32_t>(CommandKind::AtTime):
-      if (wire.action < 1 || wire.action > 5 || wire.hour < 1 || wire.hour > 12 || wire.minute < 0 ||
-          wire.minute > 59 || (wire.afternoon != 0 && wire.afternoon != 1)) {
+      if (wire.action < 1 || wire.action > 5 || wire.hour < 1 || wire.hour > 12 ||
+          wire.minute < 0 || wire.minute > 59 || (wire.afternoon != 0 && wire.afternoon != 1)) {
         return std::nullopt;
       }
-      return Command{.kind = CommandKind::AtTime, .action = wire.action, .hour = wire.hour,
-                     .minute = wire.minute, .afternoon = wire.afternoon == 1};
-    default:
-      return std::nullopt;  // help is answered by the starting program itself
+      return Command{.kind = CommandKind::AtTime,
+                     .action = wire.action,
+                     .hour = wire.hour,
+                     .minute = wire.minute,
+                     .afternoon = wire.afternoon == 1};
+    default: return std::nullopt;  // help is answered by the starting program itself
   }
 }
 
@@ -130,7 +132,8 @@ std::wstring ProcessCommandLine() {
 bool ClaimFirstInstance() {
   // Held, never closed: the object goes with the process.
   HANDLE object = CreateMutexW(nullptr, FALSE, kInstanceName);
-  const bool exists = GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_ACCESS_DENIED;
+  const bool exists =
+      GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_ACCESS_DENIED;
   return object && !exists;
 }
 
@@ -152,7 +155,8 @@ HandOver HandCommandOver(const Command& command, const Form& form) {
         continue;
       }
       if (static_cast<LRESULT>(answer) == kAnsweredDone) return HandOver::Done;
-      if (static_cast<LRESULT>(answer) == kAnsweredNothingToCancel) return HandOver::NothingToCancel;
+      if (static_cast<LRESULT>(answer) == kAnsweredNothingToCancel)
+        return HandOver::NothingToCancel;
     }
     if (timedOut) return HandOver::NoAnswer;
     if (GetTickCount() - started >= kStartingWindowWaitMs) return HandOver::NoWindow;

@@ -96,7 +96,8 @@ bool IsGbkLeadByte(char byte) {
 // window's is; the shell fits an icon of another size to its slots.
 UniqueIcon TrayIconFromBytes(std::span<const uint8_t> file) {
   const UINT dpi = SystemDpi();
-  for (const int width : {SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CXICON, dpi)}) {
+  for (const int width :
+       {SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CXICON, dpi)}) {
     if (std::optional<IconImage> image = ChooseIconImage(file, width)) {
       if (UniqueIcon icon = IconFromImage(*image)) return icon;
     }
@@ -106,7 +107,8 @@ UniqueIcon TrayIconFromBytes(std::span<const uint8_t> file) {
 
 // The tray's messages to a top-level window. Notifications for another icon, or with a mouse
 // message it does not know, raise nothing.
-bool TrayMessage(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool TrayMessage(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lParam,
+                 LRESULT& result) {
   result = 0;
   if (message == kTrayCallbackMessage) {
     // The shell names our icon in wParam, and puts the mouse message in lParam's low word with
@@ -114,7 +116,8 @@ bool TrayMessage(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lPa
     const auto value = static_cast<uintptr_t>(lParam);
     const uintptr_t above = value >> 16;
     if (wParam != kTrayIconId || (above != 0 && above != kTrayIconId)) return true;
-    if (int32_t type = TrayEventType(LOWORD(value))) RaiseEvent(*window.form, kWindowItself, kTrayEvent, type);
+    if (int32_t type = TrayEventType(LOWORD(value)))
+      RaiseEvent(*window.form, kWindowItself, kTrayEvent, type);
     return true;
   }
   // The shell announces its (re)start with a registered message: the icons it held are gone.
@@ -122,7 +125,8 @@ bool TrayMessage(WindowInstance& window, UINT message, WPARAM wParam, LPARAM lPa
   TrayIconState* state = StateOf(window.hwnd);
   if (!state || !state->icon || message != RegisterWindowMessageW(L"TaskbarCreated")) return false;
   // A shell that still knows the icon refuses to add it twice; then it only needs updating.
-  state->shown = SendToShell(NIM_ADD, window.hwnd, *state) || SendToShell(NIM_MODIFY, window.hwnd, *state);
+  state->shown =
+      SendToShell(NIM_ADD, window.hwnd, *state) || SendToShell(NIM_MODIFY, window.hwnd, *state);
   return true;
 }
 
@@ -167,7 +171,8 @@ bool SetTrayIcon(const Form& window, std::span<const uint8_t> bytes, const char*
   // The shell copies the image, so the old one can go as soon as the new one is handed over.
   UniqueIcon old = std::exchange(state.icon, std::move(icon));
   // An icon the shell has lost since (it restarted without saying so) is added again.
-  state.shown = (state.shown && SendToShell(NIM_MODIFY, hwnd, state)) || SendToShell(NIM_ADD, hwnd, state);
+  state.shown =
+      (state.shown && SendToShell(NIM_MODIFY, hwnd, state)) || SendToShell(NIM_ADD, hwnd, state);
   return state.shown;
 }
 
@@ -187,7 +192,9 @@ void PopUpTrayMenu(const Form& window, int32_t menuItem) {
   PostMessageW(hwnd, WM_NULL, 0, 0);
 }
 
-void ListenForTrayMessages() { AddWindowListener({.message = TrayMessage, .destroying = RemoveTrayIcon}); }
+void ListenForTrayMessages() {
+  AddWindowListener({.message = TrayMessage, .destroying = RemoveTrayIcon});
+}
 
 void RemoveTrayIcons() {
   for (const TrayIconState& state : g_icons) {

@@ -72,12 +72,8 @@ BrowserNotification ReadBrowserNotification(DISPID id, const DISPPARAMS* params)
       n.text = a.Text(1);
       n.endsNavigation = true;
       break;
-    case DISPID_NAVIGATEERROR:
-      n.endsNavigation = true;
-      break;
-    case DISPID_DOWNLOADBEGIN:
-      n.event = WebViewEvent::DownloadBegin;
-      break;
+    case DISPID_NAVIGATEERROR: n.endsNavigation = true; break;
+    case DISPID_DOWNLOADBEGIN: n.event = WebViewEvent::DownloadBegin; break;
     case DISPID_PROGRESSCHANGE: {  // progress, maximum
       const std::optional<LONG> progress = a.Integer(0), maximum = a.Integer(1);
       if (!progress || !maximum) break;
@@ -85,9 +81,7 @@ BrowserNotification ReadBrowserNotification(DISPID id, const DISPPARAMS* params)
       n.number = Percentage(*progress, *maximum);
       break;
     }
-    case DISPID_DOWNLOADCOMPLETE:
-      n.event = WebViewEvent::DownloadComplete;
-      break;
+    case DISPID_DOWNLOADCOMPLETE: n.event = WebViewEvent::DownloadComplete; break;
     case DISPID_DOCUMENTCOMPLETE:  // browser, url
       n.event = WebViewEvent::DocumentReady;
       n.text = a.Text(1);
@@ -104,7 +98,8 @@ BrowserNotification ReadBrowserNotification(DISPID id, const DISPPARAMS* params)
       const std::optional<LONG> command = a.Integer(0);
       const std::optional<bool> enabled = a.Bool(1);
       // Forward and back only; the browser also says "update all commands" this way.
-      if (!command || !enabled || (*command != CSC_NAVIGATEFORWARD && *command != CSC_NAVIGATEBACK)) break;
+      if (!command || !enabled || (*command != CSC_NAVIGATEFORWARD && *command != CSC_NAVIGATEBACK))
+        break;
       n.event = WebViewEvent::CommandStateChange;
       n.number = *command == CSC_NAVIGATEFORWARD ? 0 : 1;
       n.enabled = *enabled;
@@ -115,8 +110,7 @@ BrowserNotification ReadBrowserNotification(DISPID id, const DISPPARAMS* params)
       n.event = WebViewEvent::AboutToOpenNewWindow;
       n.cancel = a.CancelFlag(1);
       break;
-    default:
-      break;
+    default: break;
   }
   return n;
 }

@@ -24,7 +24,9 @@ struct BrowserNotification {
   // The address under way has become the current one (or has failed) before the event.
   bool endsNavigation = false;
 
-  WebViewEventArgs Args() const { return {.text = text.get(), .number = number, .enabled = enabled}; }
+  WebViewEventArgs Args() const {
+    return {.text = text.get(), .number = number, .enabled = enabled};
+  }
 };
 
 // One notification of the browser, by its number. Each argument is checked before use: the

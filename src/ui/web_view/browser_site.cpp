@@ -23,7 +23,9 @@ ComPtr<T> QueryFrom(IUnknown* object, REFIID iid) {
 
 void SetBrowserClass(const CLSID& clsid) { g_browserClass = clsid; }
 const CLSID& BrowserClass() { return g_browserClass; }
-void SetContainerCommandObserver(ContainerCommandObserver observer) { g_commandObserver = observer; }
+void SetContainerCommandObserver(ContainerCommandObserver observer) {
+  g_commandObserver = observer;
+}
 
 bool BrowserSite::Embed() {
   if (FAILED(CoCreateInstance(BrowserClass(), nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER,
@@ -36,8 +38,8 @@ bool BrowserSite::Embed() {
   Advise();
   RECT client{};
   GetClientRect(host_, &client);
-  if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, host_,
-                             &client))) {
+  if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(this),
+                             0, host_, &client))) {
     return false;
   }
   inPlace_ = QueryFrom<IOleInPlaceObject>(object_.get(), IID_IOleInPlaceObject);
@@ -50,7 +52,8 @@ bool BrowserSite::Embed() {
 void BrowserSite::Close() {
   view_ = nullptr;
   if (cookie_ && object_) {
-    auto points = QueryFrom<IConnectionPointContainer>(object_.get(), IID_IConnectionPointContainer);
+    auto points =
+        QueryFrom<IConnectionPointContainer>(object_.get(), IID_IConnectionPointContainer);
     ComPtr<IConnectionPoint> point;
     if (points && SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, point.put()))) {
       point->Unadvise(cookie_);
@@ -75,7 +78,8 @@ void BrowserSite::Resize() {
   GetClientRect(host_, &client);
   if (inPlace_) inPlace_->SetObjectRects(&client, &client);
   if (browserWindow_) {
-    SetWindowPos(browserWindow_, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(browserWindow_, nullptr, 0, 0, client.right, client.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -126,7 +130,8 @@ STDMETHODIMP BrowserSite::GetContainer(IOleContainer** out) noexcept {
 }
 
 STDMETHODIMP BrowserSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
-                                           LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info) noexcept {
+                                           LPRECT position, LPRECT clip,
+                                           LPOLEINPLACEFRAMEINFO info) noexcept {
   return Guarded([&]() -> HRESULT {
     if (!frame || !document || !position || !clip || !info) return E_POINTER;
     *frame = static_cast<IOleInPlaceFrame*>(this);
@@ -149,21 +154,23 @@ STDMETHODIMP BrowserSite::OnPosRectChange(LPCRECT position) noexcept {
   });
 }
 
-STDMETHODIMP BrowserSite::Exec(const GUID* group, DWORD command, DWORD option, VARIANT* input, VARIANT*) noexcept {
+STDMETHODIMP BrowserSite::Exec(const GUID* group, DWORD command, DWORD option, VARIANT* input,
+                               VARIANT*) noexcept {
   return Guarded([&]() -> HRESULT {
     if (!group && g_commandObserver) g_commandObserver(command, option, input);
     return OLECMDERR_E_NOTSUPPORTED;
   });
 }
 
-STDMETHODIMP BrowserSite::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                 UINT*) noexcept {
+STDMETHODIMP BrowserSite::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
+                                 EXCEPINFO*, UINT*) noexcept {
   return Guarded([&]() -> HRESULT {
     const BrowserNotification notification = ReadBrowserNotification(id, params);
     if (notification.endsNavigation && view_) view_->NavigationEnded();
     if (!notification.event) return S_OK;
     const WebViewEvent event = *notification.event;
-    if (event == WebViewEvent::StatusTextChange && view_) view_->SetStatusText(OwnedText::Copy(notification.text.view()));
+    if (event == WebViewEvent::StatusTextChange && view_)
+      view_->SetStatusText(OwnedText::Copy(notification.text.view()));
     if (!Raise(event, notification.Args()) && notification.cancel) {
       *notification.cancel = VARIANT_TRUE;
       // A refused navigation leaves the current address where it was.

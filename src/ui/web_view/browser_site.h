@@ -72,8 +72,9 @@ class BrowserSite final : public IOleClientSite,
   STDMETHODIMP CanInPlaceActivate() noexcept override { return S_OK; }
   STDMETHODIMP OnInPlaceActivate() noexcept override { return S_OK; }
   STDMETHODIMP OnUIActivate() noexcept override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
-                                LPRECT clip, LPOLEINPLACEFRAMEINFO info) noexcept override;
+  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                LPRECT position, LPRECT clip,
+                                LPOLEINPLACEFRAMEINFO info) noexcept override;
   STDMETHODIMP Scroll(SIZE) noexcept override { return E_NOTIMPL; }
   STDMETHODIMP OnUIDeactivate(BOOL) noexcept override { return S_OK; }
   STDMETHODIMP OnInPlaceDeactivate() noexcept override { return S_OK; }
@@ -83,9 +84,13 @@ class BrowserSite final : public IOleClientSite,
 
   // IOleInPlaceUIWindow and IOleInPlaceFrame: no tool space, menus or status bar to share
   STDMETHODIMP GetBorder(LPRECT) noexcept override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) noexcept override { return INPLACE_E_NOTOOLSPACE; }
+  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) noexcept override {
+    return INPLACE_E_NOTOOLSPACE;
+  }
   STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) noexcept override { return S_OK; }
-  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) noexcept override { return S_OK; }
+  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) noexcept override {
+    return S_OK;
+  }
   STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) noexcept override { return S_OK; }
   STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) noexcept override { return S_OK; }
   STDMETHODIMP RemoveMenus(HMENU) noexcept override { return S_OK; }
@@ -108,7 +113,8 @@ class BrowserSite final : public IOleClientSite,
   STDMETHODIMP QueryStatus(const GUID*, ULONG, OLECMD*, OLECMDTEXT*) noexcept override {
     return OLECMDERR_E_NOTSUPPORTED;
   }
-  STDMETHODIMP Exec(const GUID* group, DWORD command, DWORD option, VARIANT* input, VARIANT*) noexcept override;
+  STDMETHODIMP Exec(const GUID* group, DWORD command, DWORD option, VARIANT* input,
+                    VARIANT*) noexcept override;
 
   // IDispatch: the browser's events (browser_events.h)
   STDMETHODIMP GetTypeInfoCount(UINT* count) noexcept override {
@@ -119,7 +125,9 @@ class BrowserSite final : public IOleClientSite,
     if (out) *out = nullptr;
     return E_NOTIMPL;
   }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override {
+    return E_NOTIMPL;
+  }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                       UINT*) noexcept override;
 

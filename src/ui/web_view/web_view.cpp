@@ -14,7 +14,8 @@ namespace {
 // A BSTR owned for the length of a call.
 class Bstr {
  public:
-  explicit Bstr(const std::wstring& text) : s_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  explicit Bstr(const std::wstring& text)
+      : s_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
   Bstr() = default;
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
@@ -25,7 +26,9 @@ class Bstr {
     s_ = nullptr;
     return &s_;
   }
-  OwnedText Gbk() const { return GbkFromWide(s_ ? std::wstring_view(s_, SysStringLen(s_)) : std::wstring_view()); }
+  OwnedText Gbk() const {
+    return GbkFromWide(s_ ? std::wstring_view(s_, SysStringLen(s_)) : std::wstring_view());
+  }
 
  private:
   BSTR s_ = nullptr;
@@ -101,8 +104,7 @@ void WebView::NavigationEnded() { pendingUrl_ = OwnedText(); }
 PropertyValue WebView::Read(int32_t property) {
   IWebBrowser2* browser = HasBrowser() ? site_->Browser() : nullptr;
   switch (property) {
-    case kFontSize.number:
-      return fontSize_;
+    case kFontSize.number: return fontSize_;
     case kOffline.number: {
       VARIANT_BOOL value = offline_ ? VARIANT_TRUE : VARIANT_FALSE;
       if (browser) browser->get_Offline(&value);
@@ -119,15 +121,13 @@ PropertyValue WebView::Read(int32_t property) {
       if (FAILED(browser->get_LocationURL(location.put()))) return OwnedText();
       return location.Gbk();
     }
-    case kStatusText.number:
-      return OwnedText::Copy(statusText_.view());
+    case kStatusText.number: return OwnedText::Copy(statusText_.view());
     case kPageCaption.number: {
       Bstr title;
       if (!browser || FAILED(browser->get_LocationName(title.put()))) return OwnedText();
       return title.Gbk();
     }
-    default:
-      return int32_t{0};
+    default: return int32_t{0};
   }
 }
 
@@ -153,12 +153,13 @@ void WebView::Write(int32_t property, const PropertyValue& value) {
     case kUrl.number:
       if (const OwnedText* text = std::get_if<OwnedText>(&value)) Navigate(text->view());
       return;
-    default:
-      return;  // the others are read only
+    default: return;  // the others are read only
   }
 }
 
-bool WebView::OfferMessage(const MSG& message) { return site_ && site_->TranslateAccelerator(message); }
+bool WebView::OfferMessage(const MSG& message) {
+  return site_ && site_->TranslateAccelerator(message);
+}
 
 void WebView::OnSize() {
   if (site_) site_->Resize();
@@ -176,7 +177,8 @@ void WebView::Close() {
 
 bool WebView::Raise(WebViewEvent event, const WebViewEventArgs& args) {
   const WebViewHandlers* handlers = record_->settings.webViewHandlers;
-  const WebViewHandler handler = handlers ? handlers->bound[static_cast<std::size_t>(event)] : nullptr;
+  const WebViewHandler handler =
+      handlers ? handlers->bound[static_cast<std::size_t>(event)] : nullptr;
   return handler ? handler(event, args) : true;
 }
 
@@ -200,7 +202,8 @@ void SetUpWebView(ControlInstance& control) {
 }
 
 WebView* WebViewOf(const ControlInstance& control) {
-  return control.kind() == ControlKind::WebView ? static_cast<WebView*>(control.state.get()) : nullptr;
+  return control.kind() == ControlKind::WebView ? static_cast<WebView*>(control.state.get())
+                                                : nullptr;
 }
 
 bool OfferWebViewKey(ControlInstance& control, const MSG& message) {

@@ -24,8 +24,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (view) view->Close();
         SetWindowLongPtrW(hwnd, 0, 0);
         return 0;
-      default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+      default: return DefWindowProcW(hwnd, message, wParam, lParam);
     }
   });
 }
