@@ -101,6 +101,8 @@ enum class Kind : uint8_t {
   Postpone,
   AboutOpen,    // the warning's buttons are disabled until the next look
   WarningLoad,  // whether the warning can be loaded (`flag`) while it has never been
+  Command,      // a command handed over by a later start: every schedule stopped, then, when
+                // `flag`, a press that starts `mode` as Press does
   Exit,
 };
 
@@ -114,9 +116,9 @@ struct Event {
 // How RapidCheck prints an event of a failing history.
 void showValue(const Event& e, std::ostream& os);
 std::string Describe(const Event& e) {
-  static const char* const kNames[] = {"Seconds",  "LateTick",  "PostedTicks", "StillLook",
-                                       "Sleep",    "WallStep",  "Press",       "Cancel",
-                                       "Postpone", "AboutOpen", "WarningLoad", "Exit"};
+  static const char* const kNames[] = {
+      "Seconds", "LateTick", "PostedTicks", "StillLook",   "Sleep",   "WallStep", "Press",
+      "Cancel",  "Postpone", "AboutOpen",   "WarningLoad", "Command", "Exit"};
   return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) +
          (e.mode == ScheduleMode::AtTime ? ", at-time" : ", countdown") +
          (e.flag ? ", flag)" : ")");
@@ -166,6 +168,9 @@ struct Arbitrary<tamrivo::Event> {
         {6, make(Kind::Postpone, none, countdown, no)},
         {2, make(Kind::AboutOpen, none, countdown, no)},
         {2, make(Kind::WarningLoad, none, countdown, gen::arbitrary<bool>())},
+        {3, make(Kind::Command,
+                 gen::oneOf(gen::inRange<int64_t>(-3, 120), gen::inRange<int64_t>(0, 1500)), mode,
+                 gen::arbitrary<bool>())},
         {1, make(Kind::Exit, none, countdown, no)},
     });
   }
@@ -266,6 +271,11 @@ class Promises {
         break;
       case Kind::AboutOpen: aboutOpen_ = true; break;
       case Kind::WarningLoad: world_.warningLoadable = e.flag; break;
+      case Kind::Command:
+        runs_ = {};
+        Call([&] { schedules_.StopEvery(); });
+        if (e.flag) Press(e);
+        break;
       case Kind::Exit:
         schedules_.StopAll();
         runs_ = {};
