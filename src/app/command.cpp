@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/fields.h"
+#include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
 #include "app/handlers.h"
 #include "app/scheduler.h"
@@ -32,15 +33,19 @@ void ChooseMode(RadioButtonControl radio, void (*clicked)()) {
   clicked();
 }
 
-constexpr int32_t kMorningItem = 12, kAfternoonItem = 24;  // item values of HalfDayCombo
-
 }  // namespace
 
-int32_t ApplyCommand(const Command& command) {
+bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports) {
   switch (command.kind) {
-    case CommandKind::Show: SetControlProperty(MainWindow, kVisible, true); return kCommandDone;
-    case CommandKind::Help: return kCommandDone;
-    case CommandKind::Cancel: StopEverySchedule(); return kCommandDone;
+    case CommandKind::Show:
+      SetControlProperty(MainWindow, kVisible, true);
+      LoadWindow(MainWindow);  // to the front, restored when minimised
+      if (IsWindowLoaded(AboutWindow)) LoadWindow(AboutWindow);
+      return true;
+    case CommandKind::Help:
+    case CommandKind::Resident: return true;
+    case CommandKind::Cancel: return StopEverySchedule();
+    case CommandKind::Status: reports = ReportSchedules(); return !reports.empty();
     case CommandKind::Countdown:
       Select(ActionCombo, command.action);
       ChooseMode(CountdownRadio, CountdownRadioClicked);
@@ -57,7 +62,7 @@ int32_t ApplyCommand(const Command& command) {
   }
   StopEverySchedule();
   StartStopClicked();
-  return kCommandDone;
+  return true;
 }
 
 const char* CommandUsage() {
@@ -66,6 +71,7 @@ const char* CommandUsage() {
          "tamrivo.exe 动作 in 时长\t倒计时：45s、90m、1.5h（只写数字即为秒）\r\n"
          "tamrivo.exe 动作 at 时:分\t于某一时刻，24 小时制；今天已过的时刻即为明天\r\n"
          "tamrivo.exe cancel\t\t停止所有正在运行的定时\r\n"
+         "tamrivo.exe status\t\t列出正在运行的定时，每个一行\r\n"
          "tamrivo.exe help\t\t显示本说明（也可写 /? -h --help）\r\n"
          "\r\n"
          "动作：shutdown | restart | logoff | standby | hibernate\r\n"

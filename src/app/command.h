@@ -3,22 +3,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "services/command_line.h"
+#include "services/command_wire.h"
 #include "services/text.h"
 
 namespace tamrivo {
 
-// The exit codes of a start with a command.
+// The exit codes of a start, each with one meaning.
 inline constexpr int32_t kCommandDone = 0;
-inline constexpr int32_t kNothingToCancel = 1;  // also: the running Tamrivo did not answer
+inline constexpr int32_t kNothingToDo = 1;  // nothing to cancel, or nothing scheduled
 inline constexpr int32_t kWrongCommandLine = 2;
+inline constexpr int32_t kUnreachable = 4;  // a Tamrivo runs but could not be reached
 
 // Applies the command to the loaded MainWindow. A schedule selects the action, checks the mode's
 // radio, fills the mode's fields, stops every running schedule and presses StartStopButton;
-// cancel stops every running schedule; a bare start shows the window and brings it to the
-// front. Returns the exit code for the start that gave the command.
-int32_t ApplyCommand(const Command& command);
+// cancel stops every running schedule; status lists the running ones in `reports`; a bare
+// start shows the window and brings it to the front, and a window that must be answered first
+// (AboutWindow) in front of it. False when there was nothing to do: nothing to cancel, nothing
+// scheduled.
+bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports);
 
 // The usage, and the message of a wrong command line: what is wrong with which word, then the
 // usage (GBK).

@@ -3,6 +3,8 @@
 // ends the program.
 #include "app/main_window_events.h"
 
+#include <string>
+
 #include "app/command.h"
 #include "app/forms/main_window.h"
 #include "app/handlers.h"
@@ -17,8 +19,49 @@
 
 namespace tamrivo {
 
-// The command line first: a wrong one or a request for help is answered here, and a Tamrivo
-// that runs already in this session gets the command instead of a second program starting.
+namespace {
+
+// The session's Tamrivo: MainWindow, which takes commands once it is loaded.
+int32_t RunTamrivo() {
+  InitializeRuntime();
+  LoadStartWindow(MainWindow);
+  ReceiveCommands(MainWindow, ApplyCommand);
+  RunMessageLoop();
+  return 0;
+}
+
+// What a start that handed its command over says, and the code it ends with.
+int32_t EndHandOver(const Command& command, const HandOverOutcome& outcome) {
+  switch (outcome.result) {
+    case HandOverResult::Done:
+      if (command.kind == CommandKind::Status) {
+        std::string lines;
+        for (const ScheduleReport& report : outcome.reports) lines += StatusLine(report) + "\r\n";
+        lines.resize(lines.size() - 2);
+        ShowMessage(lines.c_str(), kInformationIcon, "Tamrivo");
+      }
+      return kCommandDone;
+    case HandOverResult::NothingToDo:
+    case HandOverResult::NoTamrivo:
+      if (command.kind == CommandKind::Status) ShowMessage("none", kInformationIcon, "Tamrivo");
+      return kNothingToDo;
+    case HandOverResult::Unreachable:
+      ShowMessage("Tamrivo 正在运行，但没有及时应答。", kWarningIcon, "Tamrivo");
+      return kUnreachable;
+    case HandOverResult::Denied:
+      ShowMessage("Tamrivo 正以管理员身份运行：请也以管理员身份启动本程序。", kWarningIcon,
+                  "Tamrivo");
+      return kUnreachable;
+  }
+  return kUnreachable;
+}
+
+}  // namespace
+
+// The command line first: a wrong one or a request for help is answered here. A bare start is
+// the session's Tamrivo unless one runs, which it then shows; every other command goes to the
+// Tamrivo that runs, and a schedule starts one when none does. So a start with a command always
+// ends, as a script that waits for it needs.
 int32_t ProgramMain() {
   const ParsedCommand parsed = ParseCommandLine(ProcessCommandLine());
   if (!parsed.ok()) {
@@ -27,26 +70,26 @@ int32_t ProgramMain() {
     return kWrongCommandLine;
   }
   const Command& command = parsed.command;
-  if (command.kind == CommandKind::Help) {
-    ShowMessage(CommandUsage(), kInformationIcon, "Tamrivo");
-    return kCommandDone;
-  }
-  if (!ClaimFirstInstance()) {
-    switch (HandCommandOver(command, MainWindow)) {
-      case HandOver::Done: return kCommandDone;
-      case HandOver::NothingToCancel:
-      case HandOver::NoAnswer: return kNothingToCancel;
-      case HandOver::NoWindow: break;  // another program took the name: start as usual
+  switch (command.kind) {
+    case CommandKind::Help:
+      ShowMessage(CommandUsage(), kInformationIcon, "Tamrivo");
+      return kCommandDone;
+    case CommandKind::Resident:
+      // Started by a start with a schedule; another start's may have come first.
+      return ClaimFirstInstance() ? RunTamrivo() : kCommandDone;
+    case CommandKind::Show: {
+      if (ClaimFirstInstance()) return RunTamrivo();
+      const HandOverOutcome outcome = HandCommandOver(command, false);
+      // Another program may hold the name with no Tamrivo behind it: start as usual.
+      if (outcome.result == HandOverResult::NoTamrivo) return RunTamrivo();
+      return EndHandOver(command, outcome);
     }
+    case CommandKind::Countdown:
+    case CommandKind::AtTime: return EndHandOver(command, HandCommandOver(command, true));
+    case CommandKind::Cancel:
+    case CommandKind::Status: return EndHandOver(command, HandCommandOver(command, false));
   }
-  // No Tamrivo runs: nothing to cancel, and no window for it.
-  if (command.kind == CommandKind::Cancel) return kNothingToCancel;
-  InitializeRuntime();
-  ReceiveCommands(MainWindow, ApplyCommand);
-  LoadStartWindow(MainWindow);
-  if (command.kind != CommandKind::Show) ApplyCommand(command);
-  RunMessageLoop();
-  return 0;
+  return kWrongCommandLine;
 }
 
 // Before the first show, so the window never appears in the classic look. The look stays on

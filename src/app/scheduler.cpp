@@ -26,9 +26,6 @@ namespace tamrivo {
 namespace {
 
 constexpr int32_t kRunningPeriod = 1000;  // milliseconds; 0 stops a timer
-constexpr int32_t kHoursItem = 3600;      // item values of UnitCombo
-constexpr int32_t kMinutesItem = 60;
-constexpr int32_t kAfternoonItem = 24;  // item value of "下午" in HalfDayCombo
 
 ScheduleState g_state;
 
@@ -171,6 +168,24 @@ void PostponeClicked() { g_schedules->PostponeWarned(); }
 
 void MainWindowDestroyed() { g_schedules->StopAll(); }
 
-void StopEverySchedule() { g_schedules->StopEvery(); }
+bool StopEverySchedule() { return g_schedules->StopEvery(); }
+
+std::vector<ScheduleReport> ReportSchedules() {
+  const Clocks now = g_host.Now();
+  std::vector<ScheduleReport> reports;
+  for (ScheduleMode mode : {ScheduleMode::Countdown, ScheduleMode::AtTime}) {
+    const std::optional<Schedule>& run = g_schedules->Of(mode);
+    if (!run) continue;
+    // A countdown's aim on the schedule clock, as the wall clock reads it now.
+    const int64_t moment = run->aim.clock == Aim::Clock::Wall
+                               ? run->aim.at
+                               : now.wall + (run->aim.at - now.schedule + 500) / 1000;
+    reports.push_back({.action = SelectedItemValue(ActionCombo),
+                       .seconds = See(*run, now).seconds,
+                       .moment = moment,
+                       .warning = g_schedules->Warned() == mode});
+  }
+  return reports;
+}
 
 }  // namespace tamrivo

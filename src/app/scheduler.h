@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "services/command_wire.h"
 #include "services/schedules.h"
 
 namespace tamrivo {
@@ -24,8 +26,13 @@ struct ScheduleState {
 // NaN and the infinities give 0.
 int32_t TruncateToInt(double value);
 
-// Stops every running schedule as a press on its mode would.
-void StopEverySchedule();
+// Stops every running schedule as a press on its mode would; false when none ran.
+bool StopEverySchedule();
+
+// The running schedules as `status` tells of them, by mode: the action selected now (the one
+// that a running schedule asks for), the seconds its line shows, the moment it aims at, and
+// whether the warning is up for it.
+std::vector<ScheduleReport> ReportSchedules();
 
 // For tests: the state and the running schedules as they stand, and back to the start-up
 // state (no schedule runs; the timers are left as they are).

@@ -7,9 +7,6 @@
 namespace tamrivo {
 namespace {
 
-constexpr double kLargestSeconds = 2147483647.0;  // the largest countdown target
-constexpr int32_t kHoursItem = 3600, kMinutesItem = 60, kSecondsItem = 1;
-
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 // Full-width forms (digits, the colon, letters, as a Chinese input method types them) as
@@ -23,23 +20,37 @@ std::wstring Folded(std::wstring_view word) {
   return folded;
 }
 
+// In the order of their codes, from kFirstAction.
 struct ActionName {
+  std::string_view word;
   std::wstring_view english, chinese;
-  int32_t code;
 };
-constexpr std::array<ActionName, 5> kActions{{
-    {L"shutdown", L"关机", 1},
-    {L"restart", L"重启", 2},
-    {L"logoff", L"注销", 3},
-    {L"standby", L"休眠", 4},
-    {L"hibernate", L"冬眠", 5},
+constexpr std::array<ActionName, kLastAction - kFirstAction + 1> kActions{{
+    {"shutdown", L"shutdown", L"关机"},
+    {"restart", L"restart", L"重启"},
+    {"logoff", L"logoff", L"注销"},
+    {"standby", L"standby", L"休眠"},
+    {"hibernate", L"hibernate", L"冬眠"},
 }};
 
 std::optional<int32_t> ActionOf(std::wstring_view folded) {
-  for (const ActionName& name : kActions) {
-    if (folded == name.english || folded == name.chinese) return name.code;
+  for (std::size_t i = 0; i < kActions.size(); ++i) {
+    if (folded == kActions[i].english || folded == kActions[i].chinese) {
+      return kFirstAction + static_cast<int32_t>(i);
+    }
   }
   return std::nullopt;
+}
+
+bool IsAction(int32_t action) { return action >= kFirstAction && action <= kLastAction; }
+
+bool IsUnit(int32_t unit) {
+  return unit == kHoursItem || unit == kMinutesItem || unit == kSecondsItem;
+}
+
+// Seconds from 1 to the largest target; false for NaN.
+bool IsCountdownLength(double seconds) {
+  return seconds >= 1.0 && seconds <= kLargestCountdownSeconds;
 }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -75,14 +86,13 @@ std::optional<Command> CountdownOf(int32_t action, std::wstring_view folded) {
   }
   const std::optional<double> amount = DecimalOf(digits);
   if (!amount) return std::nullopt;
-  const double seconds = *amount * unit;
-  if (!(seconds >= 1.0) || seconds > kLargestSeconds) return std::nullopt;
   Command command{
       .kind = CommandKind::Countdown, .action = action, .amount = *amount, .unit = unit};
   while (command.amount < 1.0 && command.unit > kSecondsItem) {
     command.amount *= 60.0;
     command.unit /= 60;
   }
+  if (!CommandHolds(command)) return std::nullopt;
   return command;
 }
 
@@ -122,6 +132,29 @@ ParsedCommand Wrong(CommandError error, std::wstring_view word) {
 
 }  // namespace
 
+bool CommandHolds(const Command& command) {
+  switch (command.kind) {
+    case CommandKind::Countdown:
+      return IsAction(command.action) && IsUnit(command.unit) &&
+             IsCountdownLength(command.amount * command.unit) &&
+             (command.amount >= 1.0 || command.unit == kSecondsItem);
+    case CommandKind::AtTime:
+      return IsAction(command.action) && command.hour >= 1 && command.hour <= 12 &&
+             command.minute >= 0 && command.minute <= 59;
+    case CommandKind::Show:
+    case CommandKind::Cancel:
+    case CommandKind::Help:
+    case CommandKind::Status:
+    case CommandKind::Resident: return true;
+  }
+  return false;
+}
+
+std::string_view ActionWord(int32_t action) {
+  if (!IsAction(action)) return {};
+  return kActions[static_cast<std::size_t>(action - kFirstAction)].word;
+}
+
 std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
   std::vector<std::wstring> words;
   std::size_t at = 0;
@@ -154,7 +187,9 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
         if (backslashes % 2 == 1) {
           word += L'"';
         } else if (quoted && at + 1 < line.size() && line[at + 1] == L'"') {
-          word += L'"';  // "" inside quotes is a quote of the word's own
+          // "" inside quotes is a quote of the word's own, and ends the quoted part.
+          word += L'"';
+          quoted = false;
           ++at;
         } else {
           quoted = !quoted;
@@ -181,6 +216,8 @@ ParsedCommand ParseCommand(const std::vector<std::wstring>& arguments) {
     return alone({.kind = CommandKind::Help});
   }
   if (first == L"cancel") return alone({.kind = CommandKind::Cancel});
+  if (first == L"status") return alone({.kind = CommandKind::Status});
+  if (arguments[0] == kResidentSwitch) return alone({.kind = CommandKind::Resident});
   const std::optional<int32_t> action = ActionOf(first);
   if (!action) return Wrong(CommandError::UnknownWord, arguments[0]);
   if (arguments.size() < 2) return Wrong(CommandError::MissingValue, arguments[0]);

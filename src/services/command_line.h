@@ -8,6 +8,7 @@
 //   ACTION in AMOUNT          a countdown: 45s, 90m, 1.5h; a bare number is seconds
 //   ACTION at HH:MM           at a clock time, 24-hour
 //   cancel                    stop every running schedule
+//   status                    what runs: one line per running schedule
 //   help, /?, -h, --help      the usage
 //   ACTION: shutdown restart logoff standby hibernate, or 关机 重启 注销 休眠 冬眠
 #pragma once
@@ -19,7 +20,17 @@
 
 namespace tamrivo {
 
-enum class CommandKind : uint8_t { Show, Countdown, AtTime, Cancel, Help };
+// Resident is the start that a start with a schedule command makes when no Tamrivo runs: the
+// program, taking commands. Its switch is not in the usage.
+enum class CommandKind : uint8_t { Show, Countdown, AtTime, Cancel, Help, Status, Resident };
+inline constexpr wchar_t kResidentSwitch[] = L"--resident";
+
+// What a command can hold, named once: the reader makes commands of them, a handed-over
+// command is checked against them, and the fields take their item values.
+inline constexpr double kLargestCountdownSeconds = 2147483647.0;
+inline constexpr int32_t kHoursItem = 3600, kMinutesItem = 60, kSecondsItem = 1;  // UnitCombo
+inline constexpr int32_t kMorningItem = 12, kAfternoonItem = 24;                  // HalfDayCombo
+inline constexpr int32_t kFirstAction = 1, kLastAction = 5;  // ActionCombo: 关机 ... 冬眠
 
 // A command as MainWindow's fields hold it.
 struct Command {
@@ -48,6 +59,13 @@ struct ParsedCommand {
   std::wstring word;  // the word the error names
   bool ok() const { return error == CommandError::None; }
 };
+
+// Whether the command is one that the reader can make: every field in its range, the amount at
+// least 1 in its unit (CountEdit's rule makes anything less 1) and within the largest target.
+bool CommandHolds(const Command& command);
+
+// The action's command word ("shutdown" ... "hibernate"); empty outside the actions.
+std::string_view ActionWord(int32_t action);
 
 // The words of a command line as CommandLineToArgvW gives them, the program's name first:
 // blanks part them, quotes group them, and backslashes before a quote escape it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,12 @@ Command Parsed(std::wstring_view line) {
   return parsed.command;
 }
 
+// The command applied as a start hands it over; false when there was nothing to do.
+bool Apply(std::wstring_view line) {
+  std::vector<ScheduleReport> reports;
+  return ApplyCommand(Parsed(line), reports);
+}
+
 class CommandTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -43,7 +50,7 @@ class CommandTest : public MainWindowTest {
 };
 
 TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
-  EXPECT_EQ(ApplyCommand(Parsed(L"t.exe logoff in 0.5h")), kCommandDone);
+  EXPECT_TRUE(Apply(L"t.exe logoff in 0.5h"));
   EXPECT_EQ(Selection(ActionCombo), 2);  // 注销
   EXPECT_TRUE(Checked(CountdownRadio));
   EXPECT_EQ(Text(CountEdit), "30");
@@ -52,7 +59,7 @@ TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
   EXPECT_EQ(Caption(), "停止定时器(&D)");
 
   // Another command replaces it: every running schedule stops, and the new one starts.
-  EXPECT_EQ(ApplyCommand(Parsed(L"t.exe 冬眠 at ００：３０")), kCommandDone);
+  EXPECT_TRUE(Apply(L"t.exe 冬眠 at ００：３０"));
   EXPECT_FALSE(Running(kCountdown));
   EXPECT_TRUE(Checked(AtTimeRadio));
   EXPECT_TRUE(Disabled(CountEdit));
@@ -65,30 +72,56 @@ TEST_F(CommandTest, AScheduleCommandFillsTheFieldsAndStartsAsAPressWould) {
   TickOnTime(AtTimeTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(14 * 3600 + 30 * 60));
 
-  EXPECT_EQ(ApplyCommand(Parsed(L"t.exe CANCEL")), kCommandDone);
+  EXPECT_TRUE(Apply(L"t.exe CANCEL"));
   EXPECT_FALSE(Running(kAtTime));
   EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
+  EXPECT_FALSE(Apply(L"t.exe cancel")) << "nothing to cancel";
   EXPECT_TRUE(PowerRequests().empty());
 }
 
 TEST_F(CommandTest, ABareStartShowsTheWindowAndAScheduleLeavesItInTheTray) {
   SetControlProperty(MainWindow, kVisible, false);
-  ApplyCommand(Parsed(L"t.exe shutdown in 2h"));
+  Apply(L"t.exe shutdown in 2h");
   EXPECT_FALSE(IsWindowVisible(NativeWindow(MainWindow)))
       << "a command leaves the window where it is";
   EXPECT_TRUE(Running(kCountdown));
-  ApplyCommand(Parsed(L"t.exe"));
+  Apply(L"t.exe");
   EXPECT_TRUE(IsWindowVisible(NativeWindow(MainWindow)));
   EXPECT_TRUE(Running(kCountdown));
 }
 
+TEST_F(CommandTest, StatusTellsWhatRunsAsItsLinesShowIt) {
+  std::vector<ScheduleReport> reports;
+  EXPECT_FALSE(ApplyCommand(Parsed(L"t.exe status"), reports)) << "nothing scheduled";
+  EXPECT_TRUE(reports.empty());
+
+  // 2011-02-25 10:00:00 as wall-clock seconds since 1899-12-30.
+  const int64_t ten = 40599LL * 86400 + 10 * 3600;
+  Apply(L"t.exe restart in 90s");
+  TickOnTime(CountdownTimer);
+  ASSERT_TRUE(ApplyCommand(Parsed(L"t.exe status"), reports));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], (ScheduleReport{.action = 2, .seconds = 90, .moment = ten + 92}));
+  EXPECT_EQ(StatusLine(reports[0]), "restart in 90s at 2011-02-25 10:01:32");
+  for (int i = 0; i < 40; ++i) TickOnTime(CountdownTimer);
+  ASSERT_TRUE(ApplyCommand(Parsed(L"t.exe status"), reports));
+  EXPECT_EQ(reports[0],
+            (ScheduleReport{.action = 2, .seconds = 50, .moment = ten + 92, .warning = true}));
+}
+
 // The command travels from a later start to the window that runs: here both ends are this
-// process, through the same message.
+// process, through the same messages, the report of `status` included.
 TEST_F(CommandTest, AHandedOverCommandReachesTheRunningWindow) {
-  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe restart in 90m"), MainWindow), HandOver::Done);
+  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe restart in 90m"), false).result, HandOverResult::Done);
   EXPECT_EQ(Target(kCountdown), 5400);
-  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe cancel"), MainWindow), HandOver::Done);
+  const HandOverOutcome status = HandCommandOver(Parsed(L"t.exe status"), false);
+  EXPECT_EQ(status.result, HandOverResult::Done);
+  ASSERT_EQ(status.reports.size(), 1u);
+  EXPECT_EQ(status.reports[0].seconds, 5401) << "before the first tick, whose line shows 5400";
+  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe cancel"), false).result, HandOverResult::Done);
   EXPECT_FALSE(Running(kCountdown));
+  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe cancel"), false).result, HandOverResult::NothingToDo);
+  EXPECT_EQ(HandCommandOver(Parsed(L"t.exe status"), false).result, HandOverResult::NothingToDo);
 }
 
 // A countdown of 45 s in the layout of a handed-over command, as another program might send it.
@@ -101,11 +134,53 @@ LRESULT Send(ULONG_PTR marker, const void* data, DWORD size) {
   return SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
 }
 
+LRESULT SendGood() {
+  const Wire good;
+  return Send(good.marker, &good, sizeof good);
+}
+
+constexpr LRESULT Answered(CommandAnswer answer) { return static_cast<LRESULT>(answer); }
+
+// A command reaches the schedules only from a window that is loaded, takes commands and is not
+// ending, and never inside another command: before and after, and meanwhile, the start that
+// sent it is told to ask again, and nothing changes.
+TEST_F(CommandTest, ACommandIsTakenOnlyByAReadyWindowAndNeverInsideAnother) {
+  // Loaded again, but not yet taking commands (the receiver is known from before).
+  RequestDestroy(MainWindow);
+  PumpMessagesUntil([] { return !IsWindowLoaded(MainWindow); }, 10);
+  ASSERT_TRUE(LoadWindow(MainWindow));
+  EXPECT_EQ(SendGood(), Answered(CommandAnswer::NotReady));
+  EXPECT_FALSE(Running(kCountdown));
+  ReceiveCommands(MainWindow, ApplyCommand);
+  EXPECT_EQ(SendGood(), Answered(CommandAnswer::Done));
+  EXPECT_TRUE(Running(kCountdown));
+  Apply(L"t.exe cancel");
+
+  // A command that arrives while another is applied, as a message box or a window load below
+  // the first one lets it in.
+  static LRESULT inner;
+  ReceiveCommands(MainWindow, [](const Command& command, std::vector<ScheduleReport>& reports) {
+    inner = SendGood();
+    return ApplyCommand(command, reports);
+  });
+  EXPECT_EQ(SendGood(), Answered(CommandAnswer::Done));
+  EXPECT_EQ(inner, Answered(CommandAnswer::Busy));
+  EXPECT_TRUE(Running(kCountdown));
+  EXPECT_EQ(Target(kCountdown), 45);
+  ReceiveCommands(MainWindow, ApplyCommand);
+  Apply(L"t.exe cancel");
+
+  // Ending: Exit has asked for the window's end, which comes with a posted message.
+  RequestDestroy(MainWindow);
+  EXPECT_EQ(SendGood(), Answered(CommandAnswer::NotReady));
+  EXPECT_FALSE(Running(kCountdown));
+}
+
 TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
   const Wire good;
-  ASSERT_NE(Send(good.marker, &good, sizeof good), 0) << "the well-formed command itself";
+  ASSERT_NE(SendGood(), 0) << "the well-formed command itself";
   ASSERT_TRUE(Running(kCountdown));
-  ApplyCommand(Parsed(L"t.exe cancel"));
+  Apply(L"t.exe cancel");
 
   struct Case {
     const char* name;

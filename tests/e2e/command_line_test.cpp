@@ -95,6 +95,21 @@ TEST_F(CommandLineTest, ACommandArrivingWhileAboutWindowIsOpenIsApplied) {
   EXPECT_TRUE(app_.Running());
 }
 
+// A bare start while AboutWindow is open shows MainWindow from the tray and keeps AboutWindow,
+// which must be answered first, in front of it.
+TEST_F(CommandLineTest, ABareStartWithAboutWindowOpenShowsMainWindowBehindIt) {
+  CloseWithCloseBox();
+  ExpectClosedToTray();
+  HWND about = OpenAboutFromTheTray();
+  ASSERT_TRUE(about) << "no AboutWindow";
+  EXPECT_EQ(StartAgain(L""), std::optional<DWORD>(0));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window_) != FALSE; }));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == about; }))
+      << "AboutWindow is not in front";
+  CloseAbout(about);
+  EXPECT_TRUE(app_.Running());
+}
+
 // A countdown of 45 s in the layout of a handed-over command, as another program might send it.
 struct Wire : WireCommand {
   Wire() : WireCommand{.kind = 1, .action = 1, .amount = 45, .unit = 1} {}
@@ -125,26 +140,33 @@ TEST_F(CommandLineTest, MalformedCommandsFromAnotherProgramChangeNothing) {
   EXPECT_FALSE(FindProcessWindow(app_.id(), nullptr, L"Tamrivo 提醒")) << "the last warning";
 }
 
-// Without a Tamrivo: cancel has nothing to cancel and opens no window; a command starts the
-// program with its schedule running.
+// Without a Tamrivo: cancel has nothing to cancel and opens no window; a command starts a
+// Tamrivo of its own with the schedule running, and ends.
 TEST(CommandLineFirstStart, CancelWithoutTamrivoEndsWithOneAndAFirstCommandStartsItsSchedule) {
   GetDesktopWindow();
   ChildProcess cancel;
   ASSERT_TRUE(cancel.Start(ProgramOf(Build::Shipped), L"cancel"));
   EXPECT_EQ(cancel.WaitForExit(20000), std::optional<DWORD>(1));
+  EXPECT_FALSE(FindWindowW(nullptr, kTitle));
 
   ChildProcess first;
   ASSERT_TRUE(first.Start(ProgramOf(Build::Shipped), L"hibernate in 2h"));
-  HWND window = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return (window = FindProcessWindow(first.id(), nullptr, kTitle)) != nullptr; }, 20000));
-  EXPECT_TRUE(
-      WaitUntil([&] { return TextOf(FindControl(window, StartStopButton)) == L"停止定时器(&D)"; }));
+  EXPECT_EQ(first.WaitForExit(20000), std::optional<DWORD>(0));
+  HWND window = FindWindowW(nullptr, kTitle);
+  ASSERT_TRUE(window);
+  DWORD resident = 0;
+  GetWindowThreadProcessId(window, &resident);
+  EXPECT_NE(resident, first.id());
+  EXPECT_EQ(TextOf(FindControl(window, StartStopButton)), L"停止定时器(&D)");
   EXPECT_EQ(TextOf(FindControl(window, CountEdit)), L"2");
   EXPECT_EQ(TextOf(FindControl(window, UnitCombo)), L"小时后");
   EXPECT_EQ(TextOf(FindControl(window, ActionCombo)), L"冬眠");
   EXPECT_EQ(TrayIconCount(), 0);
-  first.Terminate();
+  if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, resident)) {
+    TerminateProcess(process, 99);
+    WaitForSingleObject(process, 5000);
+    CloseHandle(process);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ TEST(CommandLine, AcceptedLines) {
       {L"tamrivo.exe -h", {.kind = Help}},
       {L"tamrivo.exe --HELP", {.kind = Help}},
       {L"tamrivo.exe cancel", {.kind = Cancel}},
+      {L"tamrivo.exe STATUS", {.kind = Status}},
+      {L"tamrivo.exe --resident", {.kind = Resident}},
       {L"tamrivo.exe shutdown in 45s", {.kind = Countdown, .action = 1, .amount = 45, .unit = 1}},
       {L"tamrivo.exe Restart IN 90M", {.kind = Countdown, .action = 2, .amount = 90, .unit = 60}},
       {L"tamrivo.exe logoff in 1.5h",
@@ -75,6 +77,8 @@ TEST(CommandLine, RefusedLinesNameTheWrongWord) {
       {L"t.exe shutdown in 5s now", ExtraWord, L"now"},
       {L"t.exe cancel all", ExtraWord, L"all"},
       {L"t.exe help me", ExtraWord, L"me"},
+      {L"t.exe status now", ExtraWord, L"now"},
+      {L"t.exe --RESIDENT", UnknownWord, L"--RESIDENT"},
       {L"t.exe shutdown in 0s", BadAmount, L"0s"},
       {L"t.exe shutdown in 0.4s", BadAmount, L"0.4s"},
       {L"t.exe shutdown in -5m", BadAmount, L"-5m"},
@@ -116,6 +120,9 @@ TEST(CommandLine, SplitsAsWindowsDoes) {
       {L"t a\\\\b c\\", {L"t", L"a\\\\b", L"c\\"}},
       {L"t \"\" x", {L"t", L"", L"x"}},
       {L"t \"a\"\"b\"", {L"t", L"a\"b"}},
+      // Inside quotes "" is a quote of the word's own and ends the quoted part.
+      {L"t \"a\"\"b c\"", {L"t", L"a\"b", L"c"}},
+      {L"t \"a b\"\"\" c", {L"t", L"a b\" c"}},
       {L"t \"open", {L"t", L"open"}},
   };
   for (const Case& c : cases) {

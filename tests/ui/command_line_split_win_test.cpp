@@ -35,6 +35,8 @@ TEST(CommandLineSplit, AgreesWithCommandLineToArgvW) {
       L"t a\\\\b c\\",
       L"t \"\" x",
       L"t \"open",
+      L"t \"a\"\"b c\"",
+      L"t \"a b\"\"\" c",
       L"t 关机 at ２２：５９",
   };
   for (const std::wstring& line : lines) {

@@ -57,6 +57,8 @@ using UniqueMemoryDc = UniqueHandle<HandleTraits<HDC, DeleteDC>>;  // from Creat
 using UniquePen = UniqueHandle<HandleTraits<HPEN, DeleteObject>>;
 using UniqueRegion = UniqueHandle<HandleTraits<HRGN, DeleteObject>>;
 using UniqueHook = UniqueHandle<HandleTraits<HHOOK, UnhookWindowsHookEx>>;
+// A kernel object's handle (process, thread, mutex); null, not INVALID_HANDLE_VALUE, when none.
+using UniqueKernelHandle = UniqueHandle<HandleTraits<HANDLE, CloseHandle>>;
 
 // A DC that a window lends, given back with ReleaseDC: the client area's (GetDC) or the whole
 // window's, frame included (GetWindowDC).

@@ -32,16 +32,7 @@ ProcessState g_process;
 // The directory of the executable: the full path up to its last backslash. A program in the
 // root of a drive keeps the backslash, since "C:" alone names the drive's current directory.
 std::wstring ProgramDirectory() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);  // truncated: a long path
-  }
+  std::wstring path = ProgramPath();
   size_t slash = path.rfind(L'\\');
   if (slash == std::wstring::npos) return {};
   if (slash == 2 && path[1] == L':') ++slash;
@@ -70,6 +61,19 @@ void EndAfterFatalError(int exitCode) {
 }
 
 }  // namespace
+
+std::wstring ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);  // truncated: a long path
+  }
+}
 
 void AssembleWindowLayer() {
   UseControlKinds(ControlKinds());

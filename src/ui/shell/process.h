@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/engine/form.h"
 
 namespace tamrivo {
+
+// The full path of the program's file; empty when the system cannot tell it.
+std::wstring ProgramPath();
 
 // Puts the window layer together: hands the engine the kind table and the tray its messages,
 // and creates the layer's hidden service window. Once before the first window; again does no

@@ -2,131 +2,238 @@
 
 #include <windows.h>
 
-#include <cmath>
-#include <cstring>
 #include <optional>
 #include <string_view>
-#include <vector>
 
+#include "ui/base/handles.h"
 #include "ui/base/memory_access.h"
-#include "ui/base/text_encoding.h"
+#include "ui/base/window_class.h"
 #include "ui/engine/window_instance.h"
 #include "ui/engine/window_proc.h"
+#include "ui/shell/process.h"
 
 namespace tamrivo {
 namespace {
 
 // The session's namespace: one Tamrivo per logged-on user session, not per machine.
 constexpr wchar_t kInstanceName[] = L"Local\\Tamrivo.SingleInstance.2";
-constexpr UINT kAnswerTimeoutMs = 5000;
-constexpr DWORD kStartingWindowWaitMs = 5000;
+// The property that marks a window that takes commands; its value is unused but not null.
+constexpr wchar_t kTakesCommandsMark[] = L"Tamrivo.TakesCommands";
+// The message-only window of a start that asks for a report.
+constexpr wchar_t kReplyClassName[] = L"TamrivoReply";
+constexpr UINT kReplyTimeoutMs = 2000;
 
-// The answers of a receiving window: 0 is what any window that ignores WM_COPYDATA answers.
-constexpr LRESULT kAnsweredDone = 0x54000001;
-constexpr LRESULT kAnsweredNothingToCancel = 0x54000002;
-
-WireCommand ToWire(const Command& command) {
-  return {.kind = static_cast<uint32_t>(command.kind),
-          .action = command.action,
-          .amount = command.amount,
-          .unit = command.unit,
-          .hour = command.hour,
-          .minute = command.minute,
-          .afternoon = command.afternoon ? 1 : 0};
-}
-
-// Every field as the command line's reader could have made it; nothing else.
-std::optional<Command> FromWire(const WireCommand& wire) {
-  if (wire.marker != kCommandMarker || wire.size != sizeof(WireCommand)) return std::nullopt;
-  Command command;
-  switch (wire.kind) {
-    case static_cast<uint32_t>(CommandKind::Show): command.kind = CommandKind::Show; return command;
-    case static_cast<uint32_t>(CommandKind::Cancel):
-      command.kind = CommandKind::Cancel;
-      return command;
-    case static_cast<uint32_t>(CommandKind::Countdown): {
-      const bool unitKnown = wire.unit == 1 || wire.unit == 60 || wire.unit == 3600;
-      const double seconds = wire.amount * wire.unit;
-      if (wire.action < 1 || wire.action > 5 || !unitKnown || !std::isfinite(wire.amount) ||
-          !(seconds >= 1.0) || seconds > 2147483647.0 || (wire.amount < 1.0 && wire.unit != 1)) {
-        return std::nullopt;
-      }
-      return Command{.kind = CommandKind::Countdown,
-                     .action = wire.action,
-                     .amount = wire.amount,
-                     .unit = wire.unit};
-    }
-    case static_cast<uint32_t>(CommandKind::AtTime):
-      if (wire.action < 1 || wire.action > 5 || wire.hour < 1 || wire.hour > 12 ||
-          wire.minute < 0 || wire.minute > 59 || (wire.afternoon != 0 && wire.afternoon != 1)) {
-        return std::nullopt;
-      }
-      return Command{.kind = CommandKind::AtTime,
-                     .action = wire.action,
-                     .hour = wire.hour,
-                     .minute = wire.minute,
-                     .afternoon = wire.afternoon == 1};
-    default: return std::nullopt;  // help is answered by the starting program itself
+// The data of a WM_COPYDATA with the marker, when both its description and its bytes can be
+// read. Windows copies a sent WM_COPYDATA into this process; anything posted with it, or sent
+// from within, can point anywhere.
+const COPYDATASTRUCT* CopiedData(LPARAM lParam, uint32_t marker) {
+  if (!Accessible(lParam, sizeof(COPYDATASTRUCT), kReadable)) return nullptr;
+  const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (copy->dwData != marker || copy->cbData == 0 ||
+      !Accessible(reinterpret_cast<LPARAM>(copy->lpData), copy->cbData, kReadable)) {
+    return nullptr;
   }
+  return copy;
 }
+
+bool IsClass(HWND window, std::wstring_view className) {
+  wchar_t name[64] = {};
+  return GetClassNameW(window, name, 64) && std::wstring_view(name) == className;
+}
+
+// ---- The receiving side
 
 struct Receiver {
   const Form* form;
   CommandReceiver receiver;
 };
 std::vector<Receiver> g_receivers;
+bool g_applying = false;  // a command is being applied: no other runs inside it
+
+CommandReceiver ReceiverOf(const Form* form) {
+  for (const Receiver& r : g_receivers) {
+    if (r.form == form) return r.receiver;
+  }
+  return nullptr;
+}
+
+// The window that asked for a report: the asker's own reply window, nothing else.
+HWND ReplyWindowOf(const HandedCommand& handed) {
+  const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(handed.replyWindow));
+  DWORD process = 0;
+  if (!window || !IsWindow(window) || !GetWindowThreadProcessId(window, &process) ||
+      process != handed.asker || !IsClass(window, kReplyClassName)) {
+    return nullptr;
+  }
+  return window;
+}
+
+bool SendReport(HWND reply, HWND from, const std::vector<ScheduleReport>& reports) {
+  WireStatus status = ToWire(reports);
+  COPYDATASTRUCT copy{.dwData = kStatusMarker, .cbData = sizeof status, .lpData = &status};
+  DWORD_PTR answer = 0;
+  return SendMessageTimeoutW(reply, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
+                             reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             kReplyTimeoutMs, &answer) != 0;
+}
+
+CommandAnswer Apply(WindowInstance& window, CommandReceiver receiver, const HandedCommand& handed,
+                    HWND reply) {
+  if (window.loading || window.destroying || !GetPropW(window.hwnd, kTakesCommandsMark)) {
+    return CommandAnswer::NotReady;
+  }
+  if (g_applying) return CommandAnswer::Busy;
+  std::vector<ScheduleReport> reports;
+  g_applying = true;
+  const bool done = receiver(handed.command, reports);
+  g_applying = false;
+  if (reply && done && !SendReport(reply, window.hwnd, reports)) return CommandAnswer::NotReady;
+  return done ? CommandAnswer::Done : CommandAnswer::NothingToDo;
+}
 
 bool CopyDataMessage(WindowInstance& window, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
   if (message != WM_COPYDATA) return false;
   result = 0;  // ignored
-  CommandReceiver receiver = nullptr;
-  for (const Receiver& r : g_receivers) {
-    if (r.form == window.form) receiver = r.receiver;
+  const CommandReceiver receiver = ReceiverOf(window.form);
+  const COPYDATASTRUCT* copy = receiver ? CopiedData(lParam, kCommandMarker) : nullptr;
+  if (!copy) return true;
+  const std::optional<HandedCommand> handed = CommandFromWire(copy->lpData, copy->cbData);
+  if (!handed) return true;
+  HWND reply = nullptr;
+  if (handed->command.kind == CommandKind::Status && !(reply = ReplyWindowOf(*handed))) {
+    return true;  // a report with nowhere to go
   }
-  if (!receiver) return true;
-  // Windows copies a sent WM_COPYDATA into this process; anything posted with it, or sent from
-  // within, can point anywhere.
-  if (!Accessible(lParam, sizeof(COPYDATASTRUCT), kReadable)) return true;
-  const COPYDATASTRUCT copy = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (copy.dwData != kCommandMarker || copy.cbData != sizeof(WireCommand) ||
-      !Accessible(reinterpret_cast<LPARAM>(copy.lpData), sizeof(WireCommand), kReadable)) {
-    return true;
-  }
-  WireCommand wire;
-  std::memcpy(&wire, copy.lpData, sizeof wire);
-  const std::optional<Command> command = FromWire(wire);
-  if (!command) return true;
-  result = receiver(*command) == 0 ? kAnsweredDone : kAnsweredNothingToCancel;
+  result = static_cast<LRESULT>(Apply(window, receiver, *handed, reply));
   return true;
 }
 
-std::vector<HWND> CandidateWindows(const Form& form) {
-  struct Search {
-    std::wstring title;
-    std::vector<HWND> found;
-  } search{WideFromGbk(form.title), {}};
+void WindowEnding(WindowInstance& window) { RemovePropW(window.hwnd, kTakesCommandsMark); }
+
+// ---- The sending side
+
+// Windows of the program's class that carry the mark.
+std::vector<uint64_t> MarkedWindows() {
+  std::vector<uint64_t> found;
   EnumWindows(
       [](HWND hwnd, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        if (GetClassNameW(hwnd, name, 64) && std::wstring_view(name) == kWindowClassName) {
-          wchar_t title[64] = {};
-          GetWindowTextW(hwnd, title, 64);
-          if (s.title == title) s.found.push_back(hwnd);
+        if (IsClass(hwnd, kWindowClassName) && GetPropW(hwnd, kTakesCommandsMark)) {
+          reinterpret_cast<std::vector<uint64_t>*>(data)->push_back(
+              reinterpret_cast<uintptr_t>(hwnd));
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+      reinterpret_cast<LPARAM>(&found));
+  return found;
 }
+
+class WindowLink final : public HandOverLink {
+ public:
+  explicit WindowLink(const Command& command) : command_(command) {
+    if (command.kind == CommandKind::Status && RegisterWindowClassOnce({kReplyClassName, Reply})) {
+      reply_.reset(CreateWindowExW(0, kReplyClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr));
+      if (reply_) SetWindowLongPtrW(reply_.get(), 0, reinterpret_cast<LONG_PTR>(this));
+    }
+  }
+  ~WindowLink() {
+    if (reply_) SetWindowLongPtrW(reply_.get(), 0, 0);
+  }
+
+  std::vector<uint64_t> Windows() override { return MarkedWindows(); }
+
+  bool TamrivoRuns() override {
+    const UniqueKernelHandle named(OpenMutexW(SYNCHRONIZE, FALSE, kInstanceName));
+    if (named || GetLastError() == ERROR_ACCESS_DENIED) return true;
+    return started_ && WaitForSingleObject(started_.get(), 0) == WAIT_TIMEOUT;
+  }
+
+  SendResult Send(uint64_t id, int64_t timeout) override {
+    const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+    if (command_.kind == CommandKind::Status && !reply_) return SendResult::NoAnswer;
+    if (command_.kind == CommandKind::Show) {
+      // The user started this program; the running one may come to the front.
+      DWORD process = 0;
+      if (GetWindowThreadProcessId(window, &process)) AllowSetForegroundWindow(process);
+    }
+    WireCommand wire = ToWire({.command = command_,
+                               .replyWindow = reinterpret_cast<uintptr_t>(reply_.get()),
+                               .asker = GetCurrentProcessId()});
+    COPYDATASTRUCT copy{.dwData = kCommandMarker, .cbData = sizeof wire, .lpData = &wire};
+    reports_.reset();
+    awaiting_ = window;
+    DWORD_PTR answer = 0;
+    SetLastError(ERROR_SUCCESS);
+    // Not SMTO_BLOCK: the report of `status` comes to this thread while it waits.
+    const bool answered = SendMessageTimeoutW(
+        window, WM_COPYDATA, reinterpret_cast<WPARAM>(reply_.get()),
+        reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, static_cast<UINT>(timeout), &answer);
+    const DWORD error = GetLastError();
+    awaiting_ = nullptr;
+    if (!answered) {
+      if (error == ERROR_ACCESS_DENIED) return SendResult::Denied;
+      if (!IsWindow(window)) return SendResult::Gone;
+      return SendResult::NoAnswer;
+    }
+    switch (AnswerOf(answer).value_or(CommandAnswer{})) {
+      case CommandAnswer::Done:
+        if (command_.kind == CommandKind::Status && !reports_) return SendResult::NoAnswer;
+        return SendResult::Done;
+      case CommandAnswer::NothingToDo: return SendResult::NothingToDo;
+      case CommandAnswer::NotReady: return SendResult::NotReady;
+      case CommandAnswer::Busy: return SendResult::Busy;
+    }
+    return SendResult::NoAnswer;
+  }
+
+  // This program again, as the session's Tamrivo: no handle, no console, no standard stream of
+  // this process goes with it, so that a script reading this start's output through a pipe sees
+  // the pipe close when this start ends.
+  bool StartTamrivo() override {
+    const std::wstring path = ProgramPath();
+    if (path.empty()) return false;
+    std::wstring line = L"\"" + path + L"\" " + kResidentSwitch;
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &info)) {
+      return false;
+    }
+    CloseHandle(info.hThread);
+    started_.reset(info.hProcess);
+    return true;
+  }
+
+  int64_t Now() override { return static_cast<int64_t>(GetTickCount64()); }
+  void Pause(int64_t milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
+
+  std::vector<ScheduleReport> Reports() const {
+    return reports_.value_or(std::vector<ScheduleReport>{});
+  }
+
+ private:
+  // The report of the window this start is waiting on, checked as any input from outside.
+  static LRESULT CALLBACK Reply(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* link = reinterpret_cast<WindowLink*>(GetWindowLongPtrW(hwnd, 0));
+    if (message != WM_COPYDATA || !link) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!link->awaiting_ || reinterpret_cast<HWND>(wParam) != link->awaiting_) return 0;
+    const COPYDATASTRUCT* copy = CopiedData(lParam, kStatusMarker);
+    if (!copy) return 0;
+    link->reports_ = StatusFromWire(copy->lpData, copy->cbData);
+    return link->reports_ ? 1 : 0;
+  }
+
+  const Command command_;
+  UniqueWindow reply_;
+  HWND awaiting_ = nullptr;
+  std::optional<std::vector<ScheduleReport>> reports_;
+  UniqueKernelHandle started_;
+};
 
 }  // namespace
 
 std::wstring ProcessCommandLine() {
   const wchar_t* line = GetCommandLineW();
-  std::wstring copy;
-  for (; line && *line; ++line) copy += static_cast<wchar_t>(*line);
-  return copy;
+  return line ? std::wstring(line) : std::wstring();
 }
 
 bool ClaimFirstInstance() {
@@ -137,42 +244,27 @@ bool ClaimFirstInstance() {
   return object && !exists;
 }
 
-HandOver HandCommandOver(const Command& command, const Form& form) {
-  WireCommand wire = ToWire(command);
-  COPYDATASTRUCT copy{.dwData = kCommandMarker, .cbData = sizeof wire, .lpData = &wire};
-  const DWORD started = GetTickCount();
-  for (;;) {
-    bool timedOut = false;
-    for (HWND window : CandidateWindows(form)) {
-      DWORD process = 0;
-      GetWindowThreadProcessId(window, &process);
-      // The user started this program; the running one may come to the front for a bare start.
-      AllowSetForegroundWindow(process);
-      DWORD_PTR answer = 0;
-      if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
-                               SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs, &answer)) {
-        timedOut = true;
-        continue;
-      }
-      if (static_cast<LRESULT>(answer) == kAnsweredDone) return HandOver::Done;
-      if (static_cast<LRESULT>(answer) == kAnsweredNothingToCancel)
-        return HandOver::NothingToCancel;
-    }
-    if (timedOut) return HandOver::NoAnswer;
-    if (GetTickCount() - started >= kStartingWindowWaitMs) return HandOver::NoWindow;
-    Sleep(100);
-  }
+HandOverOutcome HandCommandOver(const Command& command, bool startsTamrivo) {
+  WindowLink link(command);
+  const HandOverResult result = HandOver(link, startsTamrivo);
+  return {.result = result, .reports = link.Reports()};
 }
 
 void ReceiveCommands(const Form& form, CommandReceiver receiver) {
+  if (g_receivers.empty()) {
+    AddWindowListener({.message = CopyDataMessage, .destroying = WindowEnding});
+  }
+  bool known = false;
   for (Receiver& r : g_receivers) {
     if (r.form == &form) {
       r.receiver = receiver;
-      return;
+      known = true;
     }
   }
-  g_receivers.push_back({&form, receiver});
-  AddWindowListener({.message = CopyDataMessage, .destroying = nullptr});
+  if (!known) g_receivers.push_back({&form, receiver});
+  if (WindowInstance* window = FindInstance(form); window && window->hwnd) {
+    SetPropW(window->hwnd, kTakesCommandsMark, reinterpret_cast<HANDLE>(1));
+  }
 }
 
 }  // namespace tamrivo

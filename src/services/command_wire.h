@@ -1,0 +1,91 @@
+// What travels between a start with a command and the Tamrivo that runs: the command, the
+// answer, and the report that `status` asks for. Each is a fixed layout without pointers,
+// marked and sized; the side that receives one checks every field, since any program can send
+// such bytes. No Win32 here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/command_line.h"
+
+namespace tamrivo {
+
+inline constexpr uint32_t kCommandMarker = 0x5456524D;  // "MRVT"
+inline constexpr uint32_t kStatusMarker = 0x5356524D;   // "MRVS"
+
+struct WireCommand {
+  uint32_t marker = kCommandMarker;
+  uint32_t size = sizeof(WireCommand);
+  uint32_t kind = 0;  // CommandKind
+  int32_t action = 0;
+  double amount = 0;
+  int32_t unit = 0;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t afternoon = 0;  // 0 or 1
+  // Where the report of `status` goes: a window of the asking process (0: none).
+  uint64_t replyWindow = 0;
+  uint32_t asker = 0;  // the asking process's id
+  uint32_t reserved = 0;
+};
+
+// A command as a start hands it over, with the window that takes a report.
+struct HandedCommand {
+  Command command;
+  uint64_t replyWindow = 0;
+  uint32_t asker = 0;
+};
+
+WireCommand ToWire(const HandedCommand& handed);
+// The command in the bytes: exactly one record, every field as the reader could have made it,
+// and a kind that a running Tamrivo takes (help and the resident's start are the starting
+// program's own). Anything else gives nothing.
+std::optional<HandedCommand> CommandFromWire(const void* data, std::size_t size);
+
+// What a running Tamrivo answers to a command (0 is what a window that ignores it answers).
+enum class CommandAnswer : uint32_t {
+  Done = 0x54000001,
+  NothingToDo = 0x54000002,  // nothing to cancel, nothing scheduled
+  NotReady = 0x54000003,     // starting or ending: ask again
+  Busy = 0x54000004,         // applying another command: ask again
+};
+std::optional<CommandAnswer> AnswerOf(uint64_t result);
+
+// One running schedule as `status` tells of it.
+struct ScheduleReport {
+  int32_t action = 0;    // the action it asks for, kFirstAction..kLastAction
+  int32_t seconds = 0;   // what its line shows
+  int64_t moment = 0;    // the action's moment as aimed: wall-clock seconds since 1899-12-30
+  bool warning = false;  // the last warning is up for it
+  friend bool operator==(const ScheduleReport&, const ScheduleReport&) = default;
+};
+inline constexpr std::size_t kMostReports = 2;  // one per mode
+
+struct WireReport {
+  int32_t action = 0;
+  int32_t seconds = 0;
+  int64_t moment = 0;
+  uint32_t warning = 0;
+  uint32_t reserved = 0;
+};
+struct WireStatus {
+  uint32_t marker = kStatusMarker;
+  uint32_t size = sizeof(WireStatus);
+  uint32_t count = 0;
+  uint32_t reserved = 0;
+  WireReport reports[kMostReports] = {};
+};
+
+WireStatus ToWire(const std::vector<ScheduleReport>& reports);
+// The reports in the bytes: one record of at most kMostReports, each with a known action, no
+// negative seconds, a moment between the years 100 and 9999 and at most one warning.
+std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std::size_t size);
+
+// "restart in 7179s at 2026-12-13 03:33:02", then " warning" while the warning is up.
+std::string StatusLine(const ScheduleReport& report);
+
+}  // namespace tamrivo

@@ -1,0 +1,194 @@
+// The finished program as scripts and Task Scheduler use it: batch files under Wine's own
+// cmd.exe, which waits for every program a batch starts, and starts that race each other. Here
+// no Tamrivo runs before a test; the one a start makes is found by its window and ended by
+// force when the test is over.
+#include <set>
+#include <string>
+
+#include "program_fixture.h"
+
+namespace tamrivo::e2e {
+namespace {
+
+constexpr wchar_t kMainWindowClass[] = L"TamrivoWindow";
+
+// The MainWindows of the session, whichever process shows them.
+std::vector<HWND> TamrivoWindows() {
+  std::vector<HWND> found;
+  for (HWND window = FindWindowExW(nullptr, nullptr, kMainWindowClass, kTitle); window;
+       window = FindWindowExW(nullptr, window, kMainWindowClass, kTitle)) {
+    found.push_back(window);
+  }
+  return found;
+}
+
+HWND TamrivoWindow() {
+  const std::vector<HWND> windows = TamrivoWindows();
+  return windows.size() == 1 ? windows[0] : nullptr;
+}
+
+// Ends every process that shows a MainWindow, as a user's Exit would not wait for.
+void EndEveryTamrivo() {
+  std::set<DWORD> processes;
+  for (HWND window : TamrivoWindows()) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    processes.insert(process);
+  }
+  for (DWORD id : processes) {
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+      TerminateProcess(process, 99);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
+  WaitUntil([] { return TamrivoWindows().empty(); }, 10000);
+}
+
+std::wstring ShippedProgram() { return ProgramOf(Build::Shipped); }
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "";
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+// Runs a batch file of these lines, beside the shipped program, under Wine's cmd.exe; what the
+// batch wrote to `out.txt`, or nothing when it did not end within the time.
+std::optional<std::string> RunBatch(const std::string& lines, DWORD timeout = 30000) {
+  const std::wstring directory = DriverDirectory();
+  const std::wstring batch = directory + L"\\script_test.bat", out = directory + L"\\out.txt";
+  DeleteFileW(out.c_str());
+  WriteBytes(batch, "@echo off\r\n" + lines);
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  ChildProcess cmd;
+  if (!cmd.Start(std::wstring(system) + L"\\cmd.exe", L"/c \"" + batch + L"\""))
+    return std::nullopt;
+  if (!cmd.WaitForExit(timeout)) return std::nullopt;
+  return ReadBytes(out);
+}
+
+class ScriptTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    GetDesktopWindow();
+    EndEveryTamrivo();
+    ASSERT_TRUE(TamrivoWindows().empty()) << "a Tamrivo runs before the test";
+  }
+  void TearDown() override { EndEveryTamrivo(); }
+};
+
+// The first start with a command hands it to a Tamrivo of its own and ends, so the batch goes
+// on; the schedule runs in the one Tamrivo of the session, and cancel says what it did.
+TEST_F(ScriptTest, ABatchFileGoesOnPastTheFirstStartAndCancelSaysWhatItDid) {
+  const std::optional<std::string> first = RunBatch(
+      "\"%~dp0tamrivo.exe\" restart in 2h\r\n"
+      "> \"%~dp0out.txt\" echo code %errorlevel%\r\n");
+  ASSERT_TRUE(first) << "the batch did not go on past the first start";
+  EXPECT_EQ(*first, "code 0\r\n");
+  ASSERT_TRUE(WaitUntil([] { return TamrivoWindow() != nullptr; }, 10000));
+  HWND window = TamrivoWindow();
+  EXPECT_EQ(TextOf(FindControl(window, StartStopButton)), L"停止定时器(&D)");
+  EXPECT_EQ(TextOf(FindControl(window, ActionCombo)), L"重启");
+  EXPECT_EQ(TextOf(FindControl(window, CountEdit)), L"2");
+  EXPECT_EQ(TextOf(FindControl(window, UnitCombo)), L"小时后");
+
+  const std::optional<std::string> cancels = RunBatch(
+      "\"%~dp0tamrivo.exe\" cancel\r\n"
+      "> \"%~dp0out.txt\" echo code %errorlevel%\r\n"
+      "\"%~dp0tamrivo.exe\" cancel\r\n"
+      ">> \"%~dp0out.txt\" echo code %errorlevel%\r\n");
+  ASSERT_TRUE(cancels);
+  EXPECT_EQ(*cancels, "code 0\r\ncode 1\r\n") << "the second cancel has nothing to cancel";
+  EXPECT_EQ(TextOf(FindControl(window, StartStopButton)), L"启动定时器(&E)");
+  EXPECT_EQ(TamrivoWindows().size(), 1u);
+}
+
+// Starts the shipped program with its standard output and error on one pipe, as PowerShell or a
+// scheduler that keeps a task's output does, and reads the pipe to its end: what came, or
+// nothing when the pipe was still open after the time.
+std::optional<std::string> ReadThroughPipe(const std::wstring& arguments, DWORD timeout) {
+  SECURITY_ATTRIBUTES inherited{.nLength = sizeof inherited, .bInheritHandle = TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  if (!CreatePipe(&read, &write, &inherited, 0)) return std::nullopt;
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  const std::wstring program = ShippedProgram();
+  std::wstring line = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
+  startup.hStdOutput = startup.hStdError = write;
+  PROCESS_INFORMATION info{};
+  const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, nullptr, &startup, &info);
+  CloseHandle(write);
+  std::optional<std::string> out;
+  if (started) {
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    std::string bytes;
+    const bool closed = WaitUntil(
+        [&] {
+          DWORD available = 0;
+          if (!PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr)) return true;
+          std::string chunk(available, '\0');
+          DWORD got = 0;
+          if (available && ReadFile(read, chunk.data(), available, &got, nullptr)) {
+            bytes.append(chunk, 0, got);
+          }
+          return false;
+        },
+        timeout);
+    if (closed) out = bytes;
+  }
+  CloseHandle(read);
+  return out;
+}
+
+// A script that reads a start's output through a pipe reads to its end: the Tamrivo that the
+// start makes must not hold the pipe open.
+TEST_F(ScriptTest, APipeFromTheFirstStartClosesWhenTheStartEnds) {
+  EXPECT_TRUE(ReadThroughPipe(L"shutdown in 2h", 30000))
+      << "the pipe stayed open with the Tamrivo that runs";
+  ASSERT_TRUE(WaitUntil([] { return TamrivoWindow() != nullptr; }, 10000));
+  EXPECT_EQ(TextOf(FindControl(TamrivoWindow(), StartStopButton)), L"停止定时器(&D)");
+}
+
+// A schedule and a cancel started at once, with no Tamrivo before: either the cancel came
+// first (it found nothing and the schedule runs) or second (it stopped the schedule). Never a
+// lost schedule, a cancel that says it stopped one that still runs, or two Tamrivos.
+TEST_F(ScriptTest, AScheduleAndACancelAtOnceComeInOneOrderOrTheOther) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ChildProcess schedule, cancel;
+    ASSERT_TRUE(schedule.Start(ShippedProgram(), L"logoff in 3h"));
+    ASSERT_TRUE(cancel.Start(ShippedProgram(), L"cancel"));
+    const std::optional<DWORD> scheduled = schedule.WaitForExit(30000);
+    const std::optional<DWORD> cancelled = cancel.WaitForExit(30000);
+    ASSERT_EQ(scheduled, std::optional<DWORD>(0));
+    ASSERT_TRUE(cancelled == std::optional<DWORD>(0) || cancelled == std::optional<DWORD>(1))
+        << cancelled.value_or(99);
+    ASSERT_TRUE(WaitUntil([] { return TamrivoWindow() != nullptr; }, 10000));
+    EXPECT_EQ(TamrivoWindows().size(), 1u);
+    EXPECT_EQ(TextOf(FindControl(TamrivoWindow(), StartStopButton)),
+              *cancelled == 1 ? L"停止定时器(&D)" : L"启动定时器(&E)");
+    EndEveryTamrivo();
+  }
+}
+
+}  // namespace
+}  // namespace tamrivo::e2e

@@ -1,0 +1,131 @@
+// The records that travel between a start and the Tamrivo that runs: what each side takes from
+// the other's bytes, and the line that `status` prints.
+#include "services/command_wire.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace tamrivo {
+namespace {
+
+std::optional<HandedCommand> Read(const WireCommand& wire, std::size_t size = sizeof(WireCommand)) {
+  return CommandFromWire(&wire, size);
+}
+
+TEST(CommandWire, EveryCommandThatTravelsComesBackAsItWent) {
+  using enum CommandKind;
+  const Command commands[] = {
+      {.kind = Show},
+      {.kind = Cancel},
+      {.kind = Status},
+      {.kind = Countdown, .action = 2, .amount = 1.5, .unit = 3600},
+      {.kind = Countdown, .action = 1, .amount = 2.5, .unit = 1},
+      {.kind = AtTime, .action = 5, .hour = 12, .minute = 30, .afternoon = true},
+  };
+  for (const Command& command : commands) {
+    const HandedCommand handed{.command = command, .replyWindow = 0x1234'5678'9ABC, .asker = 42};
+    const std::optional<HandedCommand> back = Read(ToWire(handed));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->command, command);
+    EXPECT_EQ(back->replyWindow, handed.replyWindow);
+    EXPECT_EQ(back->asker, 42u);
+  }
+}
+
+// The receiving program's own check; the window test sends the same through WM_COPYDATA.
+TEST(CommandWire, RefusesWhatTheReaderCouldNotHaveMade) {
+  const WireCommand good = ToWire(
+      {.command = {
+           .kind = CommandKind::Countdown, .action = 1, .amount = 45, .unit = kSecondsItem}});
+  ASSERT_TRUE(Read(good));
+  auto with = [&](auto change) {
+    WireCommand wire = good;
+    change(wire);
+    return wire;
+  };
+  const struct {
+    const char* name;
+    WireCommand wire;
+  } rows[] = {
+      {"help: the start answers it itself", with([](WireCommand& w) { w.kind = 4; })},
+      {"the resident's start", with([](WireCommand& w) { w.kind = 6; })},
+      {"an unknown kind", with([](WireCommand& w) { w.kind = 7; })},
+      {"another marker", with([](WireCommand& w) { w.marker = 0; })},
+      {"another size inside", with([](WireCommand& w) { w.size = 8; })},
+      {"action 0", with([](WireCommand& w) { w.action = kFirstAction - 1; })},
+      {"action 6", with([](WireCommand& w) { w.action = kLastAction + 1; })},
+      {"not a number",
+       with([](WireCommand& w) { w.amount = std::numeric_limits<double>::quiet_NaN(); })},
+      {"infinite",
+       with([](WireCommand& w) { w.amount = std::numeric_limits<double>::infinity(); })},
+      {"past the largest target",
+       with([](WireCommand& w) { w.amount = kLargestCountdownSeconds + 1; })},
+      {"half an hour in hours", with([](WireCommand& w) {
+         w.amount = 0.5;
+         w.unit = kHoursItem;
+       })},
+      {"an unknown unit", with([](WireCommand& w) { w.unit = 2; })},
+      {"hour 13", with([](WireCommand& w) {
+         w.kind = 2;
+         w.hour = 13;
+       })},
+      {"minute -1", with([](WireCommand& w) {
+         w.kind = 2;
+         w.hour = 1;
+         w.minute = -1;
+       })},
+      {"half day 2", with([](WireCommand& w) { w.afternoon = 2; })},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(Read(row.wire));
+  }
+  EXPECT_FALSE(Read(good, sizeof good - 1));
+  EXPECT_FALSE(Read(good, sizeof good + 1));
+  EXPECT_FALSE(CommandFromWire(nullptr, sizeof good));
+}
+
+TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
+  // 2026-12-13 03:33:02 as wall-clock seconds since 1899-12-30.
+  constexpr int64_t kDay = 86400;
+  const int64_t moment = 46369 * kDay + 3 * 3600 + 33 * 60 + 2;
+  const std::vector<ScheduleReport> reports = {
+      {.action = 2, .seconds = 7179, .moment = moment},
+      {.action = 5, .seconds = 0, .moment = moment - 7179, .warning = true},
+  };
+  const WireStatus wire = ToWire(reports);
+  EXPECT_EQ(StatusFromWire(&wire, sizeof wire), reports);
+  EXPECT_EQ(StatusLine(reports[0]), "restart in 7179s at 2026-12-13 03:33:02");
+  EXPECT_EQ(StatusLine(reports[1]), "hibernate in 0s at 2026-12-13 01:33:23 warning");
+  const WireStatus none = ToWire(std::vector<ScheduleReport>{});
+  EXPECT_EQ(StatusFromWire(&none, sizeof none), std::vector<ScheduleReport>{});
+
+  auto with = [&](auto change) {
+    WireStatus changed = wire;
+    change(changed);
+    return changed;
+  };
+  const struct {
+    const char* name;
+    WireStatus wire;
+  } rows[] = {
+      {"three reports", with([](WireStatus& w) { w.count = 3; })},
+      {"another marker", with([](WireStatus& w) { w.marker = kCommandMarker; })},
+      {"an unknown action", with([](WireStatus& w) { w.reports[0].action = 0; })},
+      {"negative seconds", with([](WireStatus& w) { w.reports[1].seconds = -1; })},
+      {"a moment past the year 9999",
+       with([](WireStatus& w) { w.reports[0].moment = std::numeric_limits<int64_t>::max(); })},
+      {"a warning that is no flag", with([](WireStatus& w) { w.reports[1].warning = 2; })},
+      {"two warnings", with([](WireStatus& w) { w.reports[0].warning = 1; })},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(StatusFromWire(&row.wire, sizeof row.wire));
+  }
+  EXPECT_FALSE(StatusFromWire(&wire, sizeof wire - 1));
+}
+
+}  // namespace
+}  // namespace tamrivo
