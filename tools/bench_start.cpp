@@ -10,16 +10,7 @@
 
 #include "app_driver.h"
 
-namespace {
-
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 /
-         static_cast<double>(frequency.QuadPart);
-}
-
-}  // namespace
+using tamrivo::e2e::Milliseconds;
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {

@@ -15,6 +15,7 @@ namespace tamrivo {
 inline constexpr int32_t kCommandDone = 0;
 inline constexpr int32_t kNothingToDo = 1;  // nothing to cancel, or nothing scheduled
 inline constexpr int32_t kWrongCommandLine = 2;
+inline constexpr int32_t kNoOneToWarn = 3;  // started where no one could see the last warning
 inline constexpr int32_t kUnreachable = 4;  // a Tamrivo runs but could not be reached
 
 // Applies the command to the loaded MainWindow. A schedule selects the action, checks the mode's

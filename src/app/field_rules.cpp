@@ -27,14 +27,20 @@ struct Bound {
 };
 
 // Judged by the field's leading integer: a value below the lower bound becomes its text, one
-// above the upper bound likewise. Whatever follows the leading number is left alone.
+// above the upper bound likewise. Whatever follows the leading number is left alone. The
+// correcting text is left selected: the user is typing, and the next keys replace it (with the
+// caret before it, deleting the amount and typing 40 would give "401").
 void KeepInRange(EditBoxControl edit, Bound lower, std::optional<Bound> upper) {
   const int32_t value = IntOf(edit);
+  const char* correction = nullptr;
   if (value < lower.value) {
-    WriteText(edit, lower.text);
+    correction = lower.text;
   } else if (upper && value > upper->value) {
-    WriteText(edit, upper->text);
+    correction = upper->text;
   }
+  if (!correction) return;
+  WriteText(edit, correction);
+  SelectAllText(MainWindow, edit);
 }
 
 void SetDisabled(AnyControl control, bool disabled) {

@@ -10,12 +10,14 @@
 #include "app/handlers.h"
 #include "services/datetime.h"
 #include "system/resources.h"
+#include "system/window_station.h"
 #include "ui/engine/message_loop.h"
 #include "ui/engine/window.h"
 #include "ui/look/visual_style.h"
 #include "ui/shell/process.h"
 #include "ui/shell/single_instance.h"
 #include "ui/shell/tray.h"
+#include "ui/shell/words.h"
 
 namespace tamrivo {
 
@@ -38,19 +40,20 @@ int32_t EndHandOver(const Command& command, const HandOverOutcome& outcome) {
         std::string lines;
         for (const ScheduleReport& report : outcome.reports) lines += StatusLine(report) + "\r\n";
         lines.resize(lines.size() - 2);
-        ShowMessage(lines.c_str(), kInformationIcon, "Tamrivo");
+        SayWords(WordStream::Output, lines.c_str(), kInformationIcon);
       }
       return kCommandDone;
     case HandOverResult::NothingToDo:
     case HandOverResult::NoTamrivo:
-      if (command.kind == CommandKind::Status) ShowMessage("none", kInformationIcon, "Tamrivo");
+      if (command.kind == CommandKind::Status)
+        SayWords(WordStream::Output, "none", kInformationIcon);
       return kNothingToDo;
     case HandOverResult::Unreachable:
-      ShowMessage("Tamrivo 正在运行，但没有及时应答。", kWarningIcon, "Tamrivo");
+      SayWords(WordStream::Error, "Tamrivo 正在运行，但没有及时应答。", kWarningIcon);
       return kUnreachable;
     case HandOverResult::Denied:
-      ShowMessage("Tamrivo 正以管理员身份运行：请也以管理员身份启动本程序。", kWarningIcon,
-                  "Tamrivo");
+      SayWords(WordStream::Error, "Tamrivo 正以管理员身份运行：请也以管理员身份启动本程序。",
+               kWarningIcon);
       return kUnreachable;
   }
   return kUnreachable;
@@ -58,21 +61,28 @@ int32_t EndHandOver(const Command& command, const HandOverOutcome& outcome) {
 
 }  // namespace
 
-// The command line first: a wrong one or a request for help is answered here. A bare start is
-// the session's Tamrivo unless one runs, which it then shows; every other command goes to the
-// Tamrivo that runs, and a schedule starts one when none does. So a start with a command always
-// ends, as a script that waits for it needs.
+// Where no one can see the windows, nothing starts: a schedule's last warning would show on a
+// desktop that nobody sees, and then the action would come unwarned. Then the command line: a
+// wrong one or a request for help is answered here. A bare start is the session's Tamrivo
+// unless one runs, which it then shows; every other command goes to the Tamrivo that runs, and
+// a schedule starts one when none does. So a start with a command always ends, as a script
+// that waits for it needs.
 int32_t ProgramMain() {
+  if (!WindowStationVisible()) {
+    SayWords(WordStream::Error,
+             "Tamrivo 只在有人看得见的桌面上运行：这里没有人能看到关机前的警告。", kWarningIcon);
+    return kNoOneToWarn;
+  }
   const ParsedCommand parsed = ParseCommandLine(ProcessCommandLine());
   if (!parsed.ok()) {
     const OwnedText message = WrongCommandLineMessage(parsed);
-    ShowMessage(message.get(), kWarningIcon, "Tamrivo");
+    SayWords(WordStream::Error, message.get(), kWarningIcon);
     return kWrongCommandLine;
   }
   const Command& command = parsed.command;
   switch (command.kind) {
     case CommandKind::Help:
-      ShowMessage(CommandUsage(), kInformationIcon, "Tamrivo");
+      SayWords(WordStream::Output, CommandUsage(), kInformationIcon);
       return kCommandDone;
     case CommandKind::Resident:
       // Started by a start with a schedule; another start's may have come first.

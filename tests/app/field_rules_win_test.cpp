@@ -15,6 +15,7 @@
 #include "main_window_support.h"
 #include "message_box_closer.h"
 #include "ui/engine/window.h"
+#include "ui_support.h"
 
 namespace tamrivo::test {
 namespace {
@@ -59,6 +60,28 @@ TEST_F(FieldRulesTest, TypedValuesOutOfRangeBecomeTheNearestBound) {
                  "\"");
     Type(c.edit, c.typed);
     EXPECT_EQ(Text(c.edit), c.kept);
+  }
+}
+
+// The user deletes the amount and types a new one: the rule's "1" is selected, so the typing
+// replaces it instead of landing before it ("401").
+TEST_F(FieldRulesTest, TypingAfterACorrectionReplacesIt) {
+  struct Case {
+    EditBoxControl edit;
+    const wchar_t* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {CountEdit, L"40", "40"},
+      {HourEdit, L"9", "9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.edit.index()));
+    HWND edit = ControlWindow(MainWindow, c.edit.index());
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CLEAR, 0, 0);  // the rule writes "1"
+    for (const wchar_t* key = c.typed; *key; ++key) SendMessageW(edit, WM_CHAR, *key, 0);
+    EXPECT_EQ(Text(c.edit), c.shown);
   }
 }
 

@@ -78,6 +78,18 @@ std::wstring DriverDirectory() {
 
 bool ChildProcess::Start(const std::wstring& program, const std::wstring& arguments,
                          const std::vector<std::wstring>& environment) {
+  STARTUPINFOW startup = {sizeof(startup)};
+  return Start(program, arguments, environment, startup);
+}
+
+bool ChildProcess::StartWithoutStreams(const std::wstring& program, const std::wstring& arguments) {
+  STARTUPINFOW startup = {sizeof(startup)};
+  startup.dwFlags = STARTF_USESTDHANDLES;  // each of them null
+  return Start(program, arguments, {}, startup);
+}
+
+bool ChildProcess::Start(const std::wstring& program, const std::wstring& arguments,
+                         const std::vector<std::wstring>& environment, STARTUPINFOW& startup) {
   std::wstring directory = program.substr(0, program.rfind(L'\\'));
   std::wstring command = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
   // The block is NUL-separated and ends in an empty string.
@@ -91,7 +103,6 @@ bool ChildProcess::Start(const std::wstring& program, const std::wstring& argume
     for (const std::wstring& entry : environment) block.append(entry).push_back(L'\0');
     block.push_back(L'\0');
   }
-  STARTUPINFOW startup = {sizeof(startup)};
   return CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
                         CREATE_UNICODE_ENVIRONMENT, block.empty() ? nullptr : block.data(),
                         directory.c_str(), &startup, &info_);
@@ -371,6 +382,13 @@ SIZE ScaledOuterSize(HWND window, int width, int height) {
               frameWidth,
           MulDiv(height - (designFrame.bottom - designFrame.top), static_cast<int>(dpi), 96) +
               frameHeight};
+}
+
+double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 /
+         static_cast<double>(frequency.QuadPart);
 }
 
 }  // namespace tamrivo::e2e

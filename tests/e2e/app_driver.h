@@ -36,6 +36,9 @@ class ChildProcess {
   // variables given as "NAME=value". False when CreateProcessW failed.
   bool Start(const std::wstring& program, const std::wstring& arguments = L"",
              const std::vector<std::wstring>& environment = {});
+  // As a double click in Explorer starts it: no standard handles at all. (Under Wine a child
+  // otherwise gets the driver's own output, which the test runner reads.)
+  bool StartWithoutStreams(const std::wstring& program, const std::wstring& arguments);
   ~ChildProcess();
 
   DWORD id() const { return info_.dwProcessId; }
@@ -45,6 +48,9 @@ class ChildProcess {
   std::optional<DWORD> WaitForExit(DWORD timeout);
 
  private:
+  bool Start(const std::wstring& program, const std::wstring& arguments,
+             const std::vector<std::wstring>& environment, STARTUPINFOW& startup);
+
   PROCESS_INFORMATION info_ = {};
 };
 
@@ -129,5 +135,8 @@ HWND FocusOf(HWND window);
 // the DPI the window is shown at: its client area scaled, in the frame the system draws at that
 // DPI. At 96 dpi, the form's own numbers.
 SIZE ScaledOuterSize(HWND window, int width, int height);
+
+// The milliseconds between two readings of the performance counter.
+double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to);
 
 }  // namespace tamrivo::e2e

@@ -68,9 +68,10 @@ TEST_F(CommandLineTest, LaterStartsHandTheirCommandToTheRunningTamrivoWithOneTra
   EXPECT_TRUE(app_.Running());
 }
 
+// Started from the desktop, with no console and nothing redirected, a wrong line is told in a box.
 TEST_F(CommandLineTest, AWrongLineShowsWhatIsWrongEndsWithTwoAndChangesNothing) {
   ChildProcess later;
-  ASSERT_TRUE(later.Start(ProgramOf(Build::Shipped), L"shutdown in 0s"));
+  ASSERT_TRUE(later.StartWithoutStreams(ProgramOf(Build::Shipped), L"shutdown in 0s"));
   const std::optional<MessageBoxView> box = WaitForMessageBox(later.id(), L"Tamrivo", 20000);
   ASSERT_TRUE(box) << "no message box";
   EXPECT_NE(box->text.find(L"“0s”"), std::wstring::npos) << box->text.size();

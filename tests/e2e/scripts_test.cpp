@@ -2,6 +2,10 @@
 // cmd.exe, which waits for every program a batch starts, and starts that race each other. Here
 // no Tamrivo runs before a test; the one a start makes is found by its window and ended by
 // force when the test is over.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <regex>
 #include <set>
 #include <string>
 
@@ -120,6 +124,58 @@ TEST_F(ScriptTest, ABatchFileGoesOnPastTheFirstStartAndCancelSaysWhatItDid) {
   EXPECT_EQ(TamrivoWindows().size(), 1u);
 }
 
+// The words in a file that a start wrote, as a script reads them: in the code page of the
+// console the batch runs in, else the ANSI one.
+std::wstring Decoded(const std::string& bytes) {
+  const UINT console = GetConsoleOutputCP();
+  const UINT page = console ? console : GetACP();
+  std::wstring text(bytes.size(), L'\0');
+  text.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                          static_cast<int>(text.size()))));
+  return text;
+}
+
+// What a start says goes to the stream a script redirected, with nothing that waits for a click:
+// status on standard output, with a schedule and with none; help likewise; a wrong word and the
+// usage on standard error.
+TEST_F(ScriptTest, StatusHelpAndAWrongLineGoWhereTheBatchRedirectedThem) {
+  const std::string statusLines =
+      "\"%~dp0tamrivo.exe\" status > \"%~dp0out.txt\"\r\n"
+      ">> \"%~dp0out.txt\" echo code %errorlevel%\r\n";
+  const std::optional<std::string> none = RunBatch(statusLines);
+  ASSERT_TRUE(none) << "the batch did not end";
+  EXPECT_EQ(*none, "none\r\ncode 1\r\n");
+  EXPECT_TRUE(TamrivoWindows().empty()) << "status started a Tamrivo";
+
+  const std::optional<std::string> wrong = RunBatch(
+      "\"%~dp0tamrivo.exe\" restart in 0s 2> \"%~dp0out.txt\"\r\n"
+      ">> \"%~dp0out.txt\" echo code %errorlevel%\r\n");
+  ASSERT_TRUE(wrong) << "the batch did not end: a box waits for a click";
+  const std::wstring error = Decoded(*wrong);
+  EXPECT_NE(error.find(L"“0s”"), std::wstring::npos) << *wrong;
+  EXPECT_NE(error.find(L"用法："), std::wstring::npos) << *wrong;
+  EXPECT_TRUE(error.ends_with(L"\r\ncode 2\r\n")) << *wrong;
+
+  const std::optional<std::string> help = RunBatch(
+      "\"%~dp0tamrivo.exe\" help > \"%~dp0out.txt\"\r\n"
+      ">> \"%~dp0out.txt\" echo code %errorlevel%\r\n");
+  ASSERT_TRUE(help) << "the batch did not end";
+  const std::wstring usage = Decoded(*help);
+  EXPECT_TRUE(usage.starts_with(L"用法：")) << *help;
+  EXPECT_NE(usage.find(L"status"), std::wstring::npos) << *help;
+  EXPECT_TRUE(usage.ends_with(L"\r\ncode 0\r\n")) << *help;
+  EXPECT_TRUE(TamrivoWindows().empty());
+
+  const std::optional<std::string> scheduled =
+      RunBatch("\"%~dp0tamrivo.exe\" restart in 2h\r\n" + statusLines);
+  ASSERT_TRUE(scheduled) << "the batch did not end";
+  EXPECT_TRUE(std::regex_match(
+      *scheduled, std::regex("restart in 7(19[0-9]|20[01])s at 20[0-9]{2}-[0-9]{2}-[0-9]{2} "
+                             "[0-9]{2}:[0-9]{2}:[0-9]{2}\r\ncode 0\r\n")))
+      << *scheduled;
+}
+
 // Starts the shipped program with its standard output and error on one pipe, as PowerShell or a
 // scheduler that keeps a task's output does, and reads the pipe to its end: what came, or
 // nothing when the pipe was still open after the time.
@@ -188,6 +244,71 @@ TEST_F(ScriptTest, AScheduleAndACancelAtOnceComeInOneOrderOrTheOther) {
               *cancelled == 1 ? L"停止定时器(&D)" : L"启动定时器(&E)");
     EndEveryTamrivo();
   }
+}
+
+// The processes of the shipped program's file name, in any window station.
+std::vector<DWORD> TamrivoProcesses() {
+  std::vector<DWORD> found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32W entry{.dwSize = sizeof entry};
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, L"tamrivo.exe") == 0) found.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// A task run "whether the user is logged on or not" starts Tamrivo in a window station that no
+// one sees. Every start refuses there: exit 3, the reason on standard error, nothing started.
+TEST_F(ScriptTest, AStartWhereNoOneCanSeeTheWarningRefuses) {
+  HWINSTA station = CreateWindowStationW(L"TamrivoUnseen", 0, WINSTA_ALL_ACCESS, nullptr);
+  ASSERT_TRUE(station);
+  HWINSTA own = GetProcessWindowStation();
+  ASSERT_TRUE(SetProcessWindowStation(station));
+  HDESK desktop = CreateDesktopW(L"Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  SetProcessWindowStation(own);
+  ASSERT_TRUE(desktop);
+
+  const std::wstring errors = DriverDirectory() + L"\\unseen.txt";
+  for (const wchar_t* arguments : {L"restart in 2h", L""}) {
+    SCOPED_TRACE(arguments);
+    SECURITY_ATTRIBUTES inherited{.nLength = sizeof inherited, .bInheritHandle = TRUE};
+    HANDLE file = CreateFileW(errors.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                              &inherited, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::wstring program = ShippedProgram();
+    std::wstring line = L"\"" + program + L"\" " + arguments;
+    wchar_t place[] = L"TamrivoUnseen\\Default";
+    STARTUPINFOW startup{.cb = sizeof startup, .lpDesktop = place, .dwFlags = STARTF_USESTDHANDLES};
+    startup.hStdOutput = startup.hStdError = file;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               nullptr, &startup, &info));
+    CloseHandle(file);
+    CloseHandle(info.hThread);
+    DWORD code = 99;
+    if (WaitForSingleObject(info.hProcess, 20000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(info.hProcess, &code);
+    TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hProcess);
+    EXPECT_EQ(code, 3u);
+    EXPECT_NE(Decoded(ReadBytes(errors)).find(L"警告"), std::wstring::npos);
+    // A start that had gone on would have started a Tamrivo of its own there.
+    const std::vector<DWORD> left = TamrivoProcesses();
+    EXPECT_TRUE(left.empty()) << left.size() << " Tamrivo started where no one sees it";
+    for (DWORD id : left) {
+      if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+        TerminateProcess(process, 99);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+      }
+    }
+  }
+  DeleteFileW(errors.c_str());
+  CloseDesktop(desktop);
+  CloseWindowStation(station);
 }
 
 }  // namespace

@@ -80,6 +80,15 @@ int32_t ComboItemValue(const Form& window, int32_t control, int32_t index) {
              : 0;
 }
 
+void SelectAllText(const Form& window, Control<ControlKind::EditBox> edit) {
+  WindowInstance* instance = FindInstance(window);
+  if (!instance || static_cast<std::size_t>(edit.index()) >= instance->controls.size()) {
+    ReportFatalError(kNoSuchWindowOrControlError);
+  }
+  HWND hwnd = instance->controls[static_cast<std::size_t>(edit.index())].hwnd;
+  if (hwnd) SendMessageW(hwnd, EM_SETSEL, 0, -1);
+}
+
 bool IsWindowLoaded(const Form& form) { return FindInstance(form) != nullptr; }
 
 }  // namespace tamrivo

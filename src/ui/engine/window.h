@@ -141,6 +141,9 @@ void RequestDestroy(const Form& window);
 // The item value of a combo box item; -1 for an index outside the items.
 int32_t ComboItemValue(const Form& window, int32_t control, int32_t index);
 
+// Selects the whole text of an edit box, so that typing replaces it.
+void SelectAllText(const Form& window, Control<ControlKind::EditBox> edit);
+
 // A message box: default title "信息：", task-modal unless kSystemModal is given. The flags
 // add up the platform's: the buttons (0 OK alone), an icon, the default button, modality.
 // Returns OK 0, Cancel 1, Abort 2, Retry 3, Ignore 4, Yes 5, No 6.
