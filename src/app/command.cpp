@@ -7,6 +7,7 @@
 #include "app/forms/main_window.h"
 #include "app/handlers.h"
 #include "app/scheduler.h"
+#include "system/processes.h"
 #include "ui/base/text_encoding.h"
 #include "ui/engine/window.h"
 
@@ -65,11 +66,31 @@ bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports) 
   return true;
 }
 
+ParsedCommand WithProcessesChecked(ParsedCommand parsed) {
+  const Command& command = parsed.command;
+  if (!parsed.ok() || command.kind != CommandKind::AfterProcess) return parsed;
+  const std::vector<uint32_t> ids = command.processId ? std::vector<uint32_t>{command.processId}
+                                                      : ProcessesNamed(command.processName);
+  const std::wstring word =
+      command.processId ? std::to_wstring(command.processId) : command.processName;
+  CommandError error = ids.empty() ? CommandError::NoSuchProcess : CommandError::None;
+  for (uint32_t id : ids) {
+    const WaitRight right = MayWaitFor(id);
+    // A process of that name that ended since the list was taken has simply ended.
+    if (right == WaitRight::Denied) error = CommandError::MayNotWait;
+    if (right == WaitRight::NoSuchProcess && command.processId) error = CommandError::NoSuchProcess;
+  }
+  if (error == CommandError::None) return parsed;
+  return {.error = error, .word = word};
+}
+
 const char* CommandUsage() {
   return "用法：\r\n"
          "tamrivo.exe\t\t\t打开 Tamrivo，或显示已在运行的 Tamrivo\r\n"
          "tamrivo.exe 动作 in 时长\t倒计时：45s、90m、1.5h（只写数字即为秒）\r\n"
          "tamrivo.exe 动作 at 时:分\t于某一时刻，24 小时制；今天已过的时刻即为明天\r\n"
+         "tamrivo.exe 动作 after 程序\t程序结束时：进程号，或文件名如 render.exe\r\n"
+         "tamrivo.exe 动作 after idle 时长\t键盘和鼠标闲置该时长后\r\n"
          "tamrivo.exe cancel\t\t停止所有正在运行的定时\r\n"
          "tamrivo.exe status\t\t列出正在运行的定时，每个一行\r\n"
          "tamrivo.exe help\t\t显示本说明（也可写 /? -h --help）\r\n"
@@ -96,6 +117,15 @@ OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {
     case CommandError::BadTime:
       before = "命令行有误：时刻“";
       after = "”无效，须在 00:00 到 23:59 之间。";
+      break;
+    case CommandError::BadProcess:
+      before = "命令行有误：“";
+      after = "”既不是进程号，也不是以 .exe 结尾的文件名。";
+      break;
+    case CommandError::NoSuchProcess: before = "命令行有误：没有正在运行的程序“"; break;
+    case CommandError::MayNotWait:
+      before = "命令行有误：Tamrivo 无权等待程序“";
+      after = "”结束（它也许以管理员身份运行）。";
       break;
     case CommandError::UnknownWord:
     case CommandError::None: break;

@@ -26,6 +26,11 @@ inline constexpr int32_t kUnreachable = 4;  // a Tamrivo runs but could not be r
 // scheduled.
 bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports);
 
+// A process trigger's programs must run when the command is given, each one that Tamrivo may
+// wait on: the start looks, so that a script hears of a mistyped name at once. Other commands
+// pass as they are.
+ParsedCommand WithProcessesChecked(ParsedCommand parsed);
+
 // The usage, and the message of a wrong command line: what is wrong with which word, then the
 // usage (GBK).
 const char* CommandUsage();

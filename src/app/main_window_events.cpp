@@ -37,10 +37,10 @@ int32_t EndHandOver(const Command& command, const HandOverOutcome& outcome) {
   switch (outcome.result) {
     case HandOverResult::Done:
       if (command.kind == CommandKind::Status) {
-        std::string lines;
-        for (const ScheduleReport& report : outcome.reports) lines += StatusLine(report) + "\r\n";
+        std::wstring lines;
+        for (const ScheduleReport& report : outcome.reports) lines += StatusLine(report) + L"\r\n";
         lines.resize(lines.size() - 2);
-        SayWords(WordStream::Output, lines.c_str(), kInformationIcon);
+        SayWords(WordStream::Output, std::wstring_view(lines), kInformationIcon);
       }
       return kCommandDone;
     case HandOverResult::NothingToDo:

@@ -1,5 +1,6 @@
 #include "services/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -126,6 +127,23 @@ std::optional<Command> AtTimeOf(int32_t action, std::wstring_view folded) {
   return command;
 }
 
+// A process id (decimal, 1 to 4294967295) or a program's file name.
+std::optional<Command> AfterProcessOf(int32_t action, std::wstring_view word,
+                                      std::wstring_view folded) {
+  if (!folded.empty() && folded.size() <= 10 &&
+      std::all_of(folded.begin(), folded.end(), IsDigit)) {
+    uint64_t id = 0;
+    for (wchar_t c : folded) id = id * 10 + static_cast<uint64_t>(c - L'0');
+    if (id == 0 || id > 0xFFFFFFFFu) return std::nullopt;
+    return Command{.kind = CommandKind::AfterProcess,
+                   .action = action,
+                   .processId = static_cast<uint32_t>(id)};
+  }
+  if (!IsProcessName(word)) return std::nullopt;
+  return Command{
+      .kind = CommandKind::AfterProcess, .action = action, .processName = std::wstring(word)};
+}
+
 ParsedCommand Wrong(CommandError error, std::wstring_view word) {
   return {.error = error, .word = std::wstring(word)};
 }
@@ -141,6 +159,13 @@ bool CommandHolds(const Command& command) {
     case CommandKind::AtTime:
       return IsAction(command.action) && command.hour >= 1 && command.hour <= 12 &&
              command.minute >= 0 && command.minute <= 59;
+    case CommandKind::AfterProcess:
+      return IsAction(command.action) && (command.processId != 0) != !command.processName.empty() &&
+             (command.processName.empty() || IsProcessName(command.processName));
+    case CommandKind::AfterIdle:
+      return IsAction(command.action) && IsUnit(command.unit) &&
+             IsCountdownLength(command.amount * command.unit) &&
+             (command.amount >= 1.0 || command.unit == kSecondsItem);
     case CommandKind::Show:
     case CommandKind::Cancel:
     case CommandKind::Help:
@@ -148,6 +173,17 @@ bool CommandHolds(const Command& command) {
     case CommandKind::Resident: return true;
   }
   return false;
+}
+
+bool IsProcessName(std::wstring_view name) {
+  constexpr std::wstring_view kExe = L".exe";
+  if (name.size() <= kExe.size() || name.size() > kLongestProcessName) return false;
+  for (wchar_t c : name) {
+    if (c < L' ' || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) {
+      return false;
+    }
+  }
+  return Folded(name.substr(name.size() - kExe.size())) == kExe;
 }
 
 std::string_view ActionWord(int32_t action) {
@@ -222,15 +258,31 @@ ParsedCommand ParseCommand(const std::vector<std::wstring>& arguments) {
   if (!action) return Wrong(CommandError::UnknownWord, arguments[0]);
   if (arguments.size() < 2) return Wrong(CommandError::MissingValue, arguments[0]);
   const std::wstring mode = Folded(arguments[1]);
-  if (mode != L"in" && mode != L"at") return Wrong(CommandError::UnknownWord, arguments[1]);
-  if (arguments.size() < 3) return Wrong(CommandError::MissingValue, arguments[1]);
-  const std::wstring value = Folded(arguments[2]);
-  const std::optional<Command> command =
-      mode == L"in" ? CountdownOf(*action, value) : AtTimeOf(*action, value);
-  if (!command) {
-    return Wrong(mode == L"in" ? CommandError::BadAmount : CommandError::BadTime, arguments[2]);
+  if (mode != L"in" && mode != L"at" && mode != L"after") {
+    return Wrong(CommandError::UnknownWord, arguments[1]);
   }
-  if (arguments.size() > 3) return Wrong(CommandError::ExtraWord, arguments[3]);
+  if (arguments.size() < 3) return Wrong(CommandError::MissingValue, arguments[1]);
+  std::size_t next = 3;
+  std::optional<Command> command;
+  CommandError error = CommandError::None;
+  if (mode == L"in") {
+    command = CountdownOf(*action, Folded(arguments[2]));
+    error = CommandError::BadAmount;
+  } else if (mode == L"at") {
+    command = AtTimeOf(*action, Folded(arguments[2]));
+    error = CommandError::BadTime;
+  } else if (Folded(arguments[2]) == L"idle") {
+    if (arguments.size() < 4) return Wrong(CommandError::MissingValue, arguments[2]);
+    next = 4;
+    command = CountdownOf(*action, Folded(arguments[3]));
+    if (command) command->kind = CommandKind::AfterIdle;
+    error = CommandError::BadAmount;
+  } else {
+    command = AfterProcessOf(*action, arguments[2], Folded(arguments[2]));
+    error = CommandError::BadProcess;
+  }
+  if (!command) return Wrong(error, arguments[next - 1]);
+  if (arguments.size() > next) return Wrong(CommandError::ExtraWord, arguments[next]);
   return {.command = *command};
 }
 

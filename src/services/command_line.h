@@ -7,12 +7,15 @@
 //   (nothing)                 open Tamrivo, or show the one that runs
 //   ACTION in AMOUNT          a countdown: 45s, 90m, 1.5h; a bare number is seconds
 //   ACTION at HH:MM           at a clock time, 24-hour
+//   ACTION after PROCESS      when the program ends: a process id, or a file name such as x.exe
+//   ACTION after idle AMOUNT  when no key or mouse has been touched for AMOUNT (as with "in")
 //   cancel                    stop every running schedule
 //   status                    what runs: one line per running schedule
 //   help, /?, -h, --help      the usage
 //   ACTION: shutdown restart logoff standby hibernate, or 关机 重启 注销 休眠 冬眠
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +25,17 @@ namespace tamrivo {
 
 // Resident is the start that a start with a schedule command makes when no Tamrivo runs: the
 // program, taking commands. Its switch is not in the usage.
-enum class CommandKind : uint8_t { Show, Countdown, AtTime, Cancel, Help, Status, Resident };
+enum class CommandKind : uint8_t {
+  Show,
+  Countdown,
+  AtTime,
+  Cancel,
+  Help,
+  Status,
+  Resident,
+  AfterProcess,
+  AfterIdle,
+};
 inline constexpr wchar_t kResidentSwitch[] = L"--resident";
 
 // What a command can hold, named once: the reader makes commands of them, a handed-over
@@ -31,6 +44,8 @@ inline constexpr double kLargestCountdownSeconds = 2147483647.0;
 inline constexpr int32_t kHoursItem = 3600, kMinutesItem = 60, kSecondsItem = 1;  // UnitCombo
 inline constexpr int32_t kMorningItem = 12, kAfternoonItem = 24;                  // HalfDayCombo
 inline constexpr int32_t kFirstAction = 1, kLastAction = 5;  // ActionCombo: 关机 ... 冬眠
+// A program's file name: at most this many characters, ending in .exe.
+inline constexpr std::size_t kLongestProcessName = 255;
 
 // A command as MainWindow's fields hold it.
 struct Command {
@@ -41,6 +56,10 @@ struct Command {
   int32_t hour = 0;        // AtTime: HourEdit, 1..12
   int32_t minute = 0;      // MinuteEdit, 0..59
   bool afternoon = false;  // HalfDayCombo: 下午, where 12 is midnight
+  // AfterProcess: the process's id, or 0 and the program's file name as given. AfterIdle takes
+  // its amount and unit as a countdown does.
+  uint32_t processId = 0;
+  std::wstring processName;
   friend bool operator==(const Command&, const Command&) = default;
 };
 
@@ -51,6 +70,11 @@ enum class CommandError : uint8_t {
   ExtraWord,     // `word` follows a complete command
   BadAmount,     // `word` is no amount from 1 s to 2147483647 s
   BadTime,       // `word` is no time from 00:00 to 23:59
+  BadProcess,    // `word` is no process id and no file name ending in .exe
+  // Found by the start, which looks at the running programs: `word` names none of them, or
+  // one that this program may not wait on.
+  NoSuchProcess,
+  MayNotWait,
 };
 
 struct ParsedCommand {
@@ -63,6 +87,9 @@ struct ParsedCommand {
 // Whether the command is one that the reader can make: every field in its range, the amount at
 // least 1 in its unit (CountEdit's rule makes anything less 1) and within the largest target.
 bool CommandHolds(const Command& command);
+
+// A file name that a program can have and that ends in .exe, in any case, without a folder.
+bool IsProcessName(std::wstring_view name);
 
 // The action's command word ("shutdown" ... "hibernate"); empty outside the actions.
 std::string_view ActionWord(int32_t action);

@@ -1,7 +1,10 @@
 #include "services/command_wire.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "services/datetime.h"
 
@@ -19,19 +22,37 @@ std::optional<Record> RecordIn(const void* data, std::size_t size) {
   return record;
 }
 
+// The name in the record's field: up to its NUL, with nothing after it, so that one record has
+// one meaning.
+std::optional<std::wstring> NameIn(const char16_t (&field)[kLongestProcessName + 1]) {
+  const std::u16string_view all(field, std::size(field));
+  const std::size_t end = all.find(u'\0');
+  if (end == std::u16string_view::npos) return std::nullopt;
+  if (all.find_first_not_of(u'\0', end) != std::u16string_view::npos) return std::nullopt;
+  return std::wstring(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+void CopyName(const std::wstring& name, char16_t (&field)[kLongestProcessName + 1]) {
+  const std::size_t length = std::min(name.size(), kLongestProcessName);
+  for (std::size_t i = 0; i < length; ++i) field[i] = static_cast<char16_t>(name[i]);
+}
+
 }  // namespace
 
 WireCommand ToWire(const HandedCommand& handed) {
   const Command& command = handed.command;
-  return {.kind = static_cast<uint32_t>(command.kind),
-          .action = command.action,
-          .amount = command.amount,
-          .unit = command.unit,
-          .hour = command.hour,
-          .minute = command.minute,
-          .afternoon = command.afternoon ? 1 : 0,
-          .replyWindow = handed.replyWindow,
-          .asker = handed.asker};
+  WireCommand wire{.kind = static_cast<uint32_t>(command.kind),
+                   .action = command.action,
+                   .amount = command.amount,
+                   .unit = command.unit,
+                   .hour = command.hour,
+                   .minute = command.minute,
+                   .afternoon = command.afternoon ? 1 : 0,
+                   .replyWindow = handed.replyWindow,
+                   .asker = handed.asker,
+                   .processId = command.processId};
+  CopyName(command.processName, wire.processName);
+  return wire;
 }
 
 std::optional<HandedCommand> CommandFromWire(const void* data, std::size_t size) {
@@ -60,6 +81,21 @@ std::optional<HandedCommand> CommandFromWire(const void* data, std::size_t size)
                  .minute = wire->minute,
                  .afternoon = wire->afternoon == 1};
       break;
+    case static_cast<uint32_t>(CommandKind::AfterProcess): {
+      std::optional<std::wstring> name = NameIn(wire->processName);
+      if (!name) return std::nullopt;
+      command = {.kind = CommandKind::AfterProcess,
+                 .action = wire->action,
+                 .processId = wire->processId,
+                 .processName = std::move(*name)};
+      break;
+    }
+    case static_cast<uint32_t>(CommandKind::AfterIdle):
+      command = {.kind = CommandKind::AfterIdle,
+                 .action = wire->action,
+                 .amount = wire->amount,
+                 .unit = wire->unit};
+      break;
     default: return std::nullopt;
   }
   if (!CommandHolds(command)) return std::nullopt;
@@ -80,10 +116,16 @@ WireStatus ToWire(const std::vector<ScheduleReport>& reports) {
   WireStatus wire;
   for (const ScheduleReport& report : reports) {
     if (wire.count == kMostReports) break;
-    wire.reports[wire.count++] = {.action = report.action,
-                                  .seconds = report.seconds,
-                                  .moment = report.moment,
-                                  .warning = report.warning ? 1u : 0u};
+    WireReport& r = wire.reports[wire.count++];
+    r = {.action = report.action,
+         .seconds = report.seconds,
+         .moment = report.moment,
+         .warning = report.warning ? 1u : 0u,
+         .awaits = static_cast<uint32_t>(report.awaits),
+         .processId = report.processId,
+         .running = report.running,
+         .idleSeconds = report.idleSeconds};
+    CopyName(report.processName, r.processName);
   }
   return wire;
 }
@@ -100,33 +142,79 @@ std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std:
   int warnings = 0;
   for (uint32_t i = 0; i < wire->count; ++i) {
     const WireReport& r = wire->reports[i];
-    if (ActionWord(r.action).empty() || r.seconds < 0 || r.moment < kEarliest ||
-        r.moment > kLatest || r.warning > 1) {
-      return std::nullopt;
+    std::optional<std::wstring> name = NameIn(r.processName);
+    if (ActionWord(r.action).empty() || r.warning > 1 || !name) return std::nullopt;
+    ScheduleReport report{.action = r.action,
+                          .seconds = r.seconds,
+                          .moment = r.moment,
+                          .warning = r.warning == 1,
+                          .awaits = static_cast<Awaited>(r.awaits),
+                          .processId = r.processId,
+                          .processName = std::move(*name),
+                          .running = r.running,
+                          .idleSeconds = r.idleSeconds};
+    const bool noTrigger = report.processId == 0 && report.processName.empty() &&
+                           report.running == 0 && report.idleSeconds == 0;
+    const bool noMoment = report.seconds == 0 && report.moment == 0;
+    bool holds = false;
+    switch (r.awaits) {
+      case static_cast<uint32_t>(Awaited::Moment):
+        holds = noTrigger && report.seconds >= 0 && report.moment >= kEarliest &&
+                report.moment <= kLatest;
+        break;
+      case static_cast<uint32_t>(Awaited::ProcessEnd):
+        // By id: its program's name, when it could be told. By name: how many run.
+        holds = noMoment && report.idleSeconds == 0 &&
+                (report.processId != 0 ? report.running == 0 && (report.processName.empty() ||
+                                                                 IsProcessName(report.processName))
+                                       : report.running >= 0 && IsProcessName(report.processName));
+        break;
+      case static_cast<uint32_t>(Awaited::Idle):
+        holds = noMoment && report.processId == 0 && report.processName.empty() &&
+                report.running == 0 && report.idleSeconds >= 1 &&
+                report.idleSeconds <= static_cast<int64_t>(kLargestCountdownSeconds);
+        break;
+      default: break;
     }
+    if (!holds) return std::nullopt;
     warnings += static_cast<int>(r.warning);
-    reports.push_back(
-        {.action = r.action, .seconds = r.seconds, .moment = r.moment, .warning = r.warning == 1});
+    reports.push_back(std::move(report));
   }
   if (warnings > 1) return std::nullopt;
   return reports;
 }
 
-std::string StatusLine(const ScheduleReport& report) {
-  // Whole days and the second of the day, so that a moment before 1899-12-30 keeps its time.
-  int64_t days = report.moment / kSecondsPerDay, second = report.moment % kSecondsPerDay;
-  if (second < 0) {
-    second += kSecondsPerDay;
-    --days;
+std::wstring StatusLine(const ScheduleReport& report) {
+  std::wstring line(ActionWord(report.action).begin(), ActionWord(report.action).end());
+  switch (report.awaits) {
+    case Awaited::Moment: {
+      // Whole days and the second of the day, so that a moment before 1899-12-30 keeps its time.
+      int64_t days = report.moment / kSecondsPerDay, second = report.moment % kSecondsPerDay;
+      if (second < 0) {
+        second += kSecondsPerDay;
+        --days;
+      }
+      const DateTimeFields date = SplitDateTime(DateTime{static_cast<double>(days)});
+      char moment[40];
+      std::snprintf(moment, sizeof moment, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month,
+                    date.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                    static_cast<int>(second % 60));
+      line += L" in " + std::to_wstring(report.seconds) + L"s at " +
+              std::wstring(moment, moment + std::char_traits<char>::length(moment));
+      break;
+    }
+    case Awaited::ProcessEnd:
+      line += L" after ";
+      if (report.processId != 0) {
+        line += std::to_wstring(report.processId);
+        if (!report.processName.empty()) line += L" (" + report.processName + L")";
+      } else {
+        line += report.processName + L" (" + std::to_wstring(report.running) + L" running)";
+      }
+      break;
+    case Awaited::Idle: line += L" after idle " + std::to_wstring(report.idleSeconds) + L"s"; break;
   }
-  const DateTimeFields date = SplitDateTime(DateTime{static_cast<double>(days)});
-  char moment[40];
-  std::snprintf(moment, sizeof moment, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month,
-                date.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-                static_cast<int>(second % 60));
-  std::string line(ActionWord(report.action));
-  line += " in " + std::to_string(report.seconds) + "s at " + moment;
-  if (report.warning) line += " warning";
+  if (report.warning) line += L" warning";
   return line;
 }
 

@@ -30,7 +30,9 @@ struct WireCommand {
   // Where the report of `status` goes: a window of the asking process (0: none).
   uint64_t replyWindow = 0;
   uint32_t asker = 0;  // the asking process's id
-  uint32_t reserved = 0;
+  uint32_t processId = 0;
+  // UTF-16, ended by a NUL and nothing but NULs after it.
+  char16_t processName[kLongestProcessName + 1] = {};
 };
 
 // A command as a start hands it over, with the window that takes a report.
@@ -55,22 +57,36 @@ enum class CommandAnswer : uint32_t {
 };
 std::optional<CommandAnswer> AnswerOf(uint64_t result);
 
+// What a schedule waits for: its moment, or a trigger's event while it has not come.
+enum class Awaited : uint8_t { Moment, ProcessEnd, Idle };
+
 // One running schedule as `status` tells of it.
 struct ScheduleReport {
-  int32_t action = 0;    // the action it asks for, kFirstAction..kLastAction
-  int32_t seconds = 0;   // what its line shows
-  int64_t moment = 0;    // the action's moment as aimed: wall-clock seconds since 1899-12-30
+  int32_t action = 0;   // the action it asks for, kFirstAction..kLastAction
+  int32_t seconds = 0;  // Moment: what its line shows
+  int64_t moment = 0;   // Moment: the action's moment as aimed, wall-clock seconds since 1899-12-30
   bool warning = false;  // the last warning is up for it
+  Awaited awaits = Awaited::Moment;
+  // ProcessEnd: the id it was given (0 when given a name), the program's file name, and how
+  // many of that name still run. Idle: the seconds without input it waits for.
+  uint32_t processId = 0;
+  std::wstring processName;
+  int32_t running = 0;
+  int64_t idleSeconds = 0;
   friend bool operator==(const ScheduleReport&, const ScheduleReport&) = default;
 };
-inline constexpr std::size_t kMostReports = 2;  // one per mode
+inline constexpr std::size_t kMostReports = 2;  // the two modes, or a trigger
 
 struct WireReport {
   int32_t action = 0;
   int32_t seconds = 0;
   int64_t moment = 0;
   uint32_t warning = 0;
-  uint32_t reserved = 0;
+  uint32_t awaits = 0;  // Awaited
+  uint32_t processId = 0;
+  int32_t running = 0;
+  int64_t idleSeconds = 0;
+  char16_t processName[kLongestProcessName + 1] = {};  // as in WireCommand
 };
 struct WireStatus {
   uint32_t marker = kStatusMarker;
@@ -85,7 +101,9 @@ WireStatus ToWire(const std::vector<ScheduleReport>& reports);
 // negative seconds, a moment between the years 100 and 9999 and at most one warning.
 std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std::size_t size);
 
-// "restart in 7179s at 2026-12-13 03:33:02", then " warning" while the warning is up.
-std::string StatusLine(const ScheduleReport& report);
+// "restart in 7179s at 2026-12-13 03:33:02"; for a trigger that waits "shutdown after 4711
+// (render.exe)", "shutdown after render.exe (2 running)" or "shutdown after idle 1800s"; then
+// " warning" while the warning is up.
+std::wstring StatusLine(const ScheduleReport& report);
 
 }  // namespace tamrivo

@@ -102,7 +102,7 @@ TEST_F(CommandTest, StatusTellsWhatRunsAsItsLinesShowIt) {
   ASSERT_TRUE(ApplyCommand(Parsed(L"t.exe status"), reports));
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], (ScheduleReport{.action = 2, .seconds = 90, .moment = ten + 92}));
-  EXPECT_EQ(StatusLine(reports[0]), "restart in 90s at 2011-02-25 10:01:32");
+  EXPECT_EQ(StatusLine(reports[0]), L"restart in 90s at 2011-02-25 10:01:32");
   for (int i = 0; i < 40; ++i) TickOnTime(CountdownTimer);
   ASSERT_TRUE(ApplyCommand(Parsed(L"t.exe status"), reports));
   EXPECT_EQ(reports[0],

@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto reports = StatusFromWire(data, size)) {
     if (reports->size() > kMostReports) std::abort();
     for (const ScheduleReport& report : *reports) {
-      if (StatusLine(report).find(" in ") == std::string::npos) std::abort();
+      const std::wstring line = StatusLine(report);
+      if (line.find(report.awaits == Awaited::Moment ? L" in " : L" after ") == std::wstring::npos)
+        std::abort();
     }
     const WireStatus again = ToWire(*reports);
     if (StatusFromWire(&again, sizeof again) != reports) std::abort();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace tamrivo {
@@ -23,6 +25,10 @@ TEST(CommandWire, EveryCommandThatTravelsComesBackAsItWent) {
       {.kind = Countdown, .action = 2, .amount = 1.5, .unit = 3600},
       {.kind = Countdown, .action = 1, .amount = 2.5, .unit = 1},
       {.kind = AtTime, .action = 5, .hour = 12, .minute = 30, .afternoon = true},
+      {.kind = AfterProcess, .action = 1, .processId = 4711},
+      {.kind = AfterProcess, .action = 2, .processName = L"渲染 Render.EXE"},
+      {.kind = AfterProcess, .action = 2, .processName = std::wstring(251, L'r') + L".exe"},
+      {.kind = AfterIdle, .action = 4, .amount = 30, .unit = 60},
   };
   for (const Command& command : commands) {
     const HandedCommand handed{.command = command, .replyWindow = 0x1234'5678'9ABC, .asker = 42};
@@ -51,7 +57,7 @@ TEST(CommandWire, RefusesWhatTheReaderCouldNotHaveMade) {
   } rows[] = {
       {"help: the start answers it itself", with([](WireCommand& w) { w.kind = 4; })},
       {"the resident's start", with([](WireCommand& w) { w.kind = 6; })},
-      {"an unknown kind", with([](WireCommand& w) { w.kind = 7; })},
+      {"an unknown kind", with([](WireCommand& w) { w.kind = 9; })},
       {"another marker", with([](WireCommand& w) { w.marker = 0; })},
       {"another size inside", with([](WireCommand& w) { w.size = 8; })},
       {"action 0", with([](WireCommand& w) { w.action = kFirstAction - 1; })},
@@ -77,6 +83,36 @@ TEST(CommandWire, RefusesWhatTheReaderCouldNotHaveMade) {
          w.minute = -1;
        })},
       {"half day 2", with([](WireCommand& w) { w.afternoon = 2; })},
+      {"idle for half an hour in hours", with([](WireCommand& w) {
+         w.kind = 8;
+         w.amount = 0.5;
+         w.unit = kHoursItem;
+       })},
+      {"a process with neither id nor name", with([](WireCommand& w) { w.kind = 7; })},
+      {"a process with id and name", with([](WireCommand& w) {
+         w.kind = 7;
+         w.processId = 4711;
+         w.processName[0] = u'a';
+         std::memcpy(w.processName + 1, u".exe", 8);
+       })},
+      {"a name that is no program's", with([](WireCommand& w) {
+         w.kind = 7;
+         std::memcpy(w.processName, u"a.txt", 10);
+       })},
+      {"a name with a folder", with([](WireCommand& w) {
+         w.kind = 7;
+         std::memcpy(w.processName, u"c:\\a.exe", 16);
+       })},
+      {"a name with no end", with([](WireCommand& w) {
+         w.kind = 7;
+         std::fill(std::begin(w.processName), std::end(w.processName), u'a');
+         std::memcpy(w.processName, u"a.exe", 10);
+       })},
+      {"bytes after the name's end", with([](WireCommand& w) {
+         w.kind = 7;
+         std::memcpy(w.processName, u"a.exe", 10);
+         w.processName[100] = u'x';
+       })},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -97,10 +133,34 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
   };
   const WireStatus wire = ToWire(reports);
   EXPECT_EQ(StatusFromWire(&wire, sizeof wire), reports);
-  EXPECT_EQ(StatusLine(reports[0]), "restart in 7179s at 2026-12-13 03:33:02");
-  EXPECT_EQ(StatusLine(reports[1]), "hibernate in 0s at 2026-12-13 01:33:23 warning");
+  EXPECT_EQ(StatusLine(reports[0]), L"restart in 7179s at 2026-12-13 03:33:02");
+  EXPECT_EQ(StatusLine(reports[1]), L"hibernate in 0s at 2026-12-13 01:33:23 warning");
   const WireStatus none = ToWire(std::vector<ScheduleReport>{});
   EXPECT_EQ(StatusFromWire(&none, sizeof none), std::vector<ScheduleReport>{});
+
+  // Triggers while they wait.
+  const struct {
+    ScheduleReport report;
+    std::wstring_view line;
+  } triggers[] = {
+      {{.action = 1,
+        .awaits = Awaited::ProcessEnd,
+        .processId = 4711,
+        .processName = L"render.exe"},
+       L"shutdown after 4711 (render.exe)"},
+      {{.action = 1, .awaits = Awaited::ProcessEnd, .processId = 4711}, L"shutdown after 4711"},
+      {{.action = 1, .awaits = Awaited::ProcessEnd, .processName = L"渲染.exe", .running = 2},
+       L"shutdown after 渲染.exe (2 running)"},
+      {{.action = 3, .awaits = Awaited::Idle, .idleSeconds = 1800}, L"logoff after idle 1800s"},
+  };
+  for (const auto& trigger : triggers) {
+    const WireStatus one = ToWire(std::vector<ScheduleReport>{trigger.report});
+    const auto back = StatusFromWire(&one, sizeof one);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ(back->front(), trigger.report);
+    EXPECT_EQ(StatusLine(trigger.report), trigger.line);
+  }
 
   auto with = [&](auto change) {
     WireStatus changed = wire;
@@ -119,6 +179,22 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
        with([](WireStatus& w) { w.reports[0].moment = std::numeric_limits<int64_t>::max(); })},
       {"a warning that is no flag", with([](WireStatus& w) { w.reports[1].warning = 2; })},
       {"two warnings", with([](WireStatus& w) { w.reports[0].warning = 1; })},
+      {"an unknown wait", with([](WireStatus& w) { w.reports[0].awaits = 3; })},
+      {"a moment that names a program", with([](WireStatus& w) { w.reports[0].processId = 7; })},
+      {"a process wait with a moment", with([](WireStatus& w) {
+         w.reports[0].awaits = 1;
+         w.reports[0].processId = 7;
+       })},
+      {"a process wait by a name that is no program's", with([](WireStatus& w) {
+         w.reports[0] = {.action = 1, .awaits = 1};
+         std::memcpy(w.reports[0].processName, u"a.txt", 10);
+       })},
+      {"a negative count of programs", with([](WireStatus& w) {
+         w.reports[0] = {.action = 1, .awaits = 1, .running = -1};
+         std::memcpy(w.reports[0].processName, u"a.exe", 10);
+       })},
+      {"an idle wait of nothing",
+       with([](WireStatus& w) { w.reports[0] = {.action = 1, .awaits = 2}; })},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -72,8 +72,8 @@ std::string Encoded(std::wstring_view text, UINT codePage) {
 
 }  // namespace
 
-void SayWords(WordStream stream, const char* text, int32_t boxIcon) {
-  const std::wstring wide = WideFromGbk(text) + L"\r\n";
+void SayWords(WordStream stream, std::wstring_view text, int32_t boxIcon) {
+  const std::wstring wide = std::wstring(text) + L"\r\n";
   if (HANDLE redirection = Redirection(stream)) {
     const uint32_t consolePage =
         g_sinks.attachParentConsole() ? g_sinks.consoleOutputCodePage() : 0;
@@ -84,7 +84,11 @@ void SayWords(WordStream stream, const char* text, int32_t boxIcon) {
     return;
   }
   if (g_sinks.attachParentConsole() && g_sinks.writeConsole(stream, wide)) return;
-  g_sinks.showBox(text, boxIcon);
+  g_sinks.showBox(GbkFromWide(text).get(), boxIcon);
+}
+
+void SayWords(WordStream stream, const char* text, int32_t boxIcon) {
+  SayWords(stream, std::wstring_view(WideFromGbk(text)), boxIcon);
 }
 
 WordSinks SetWordSinks(const WordSinks& sinks) { return std::exchange(g_sinks, sinks); }

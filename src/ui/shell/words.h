@@ -15,6 +15,8 @@ enum class WordStream : uint8_t { Output, Error };
 // box, with the icon (ShowMessage's flags), comes only when the stream has neither a
 // redirection nor a console, and never where no one can see it.
 void SayWords(WordStream stream, const char* text, int32_t boxIcon);
+// The same for a text that may hold any character: a box shows what GBK can.
+void SayWords(WordStream stream, std::wstring_view text, int32_t boxIcon);
 
 // The parent's console and the box, as SayWords meets them; tests replace them.
 struct WordSinks {
