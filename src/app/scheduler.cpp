@@ -62,12 +62,12 @@ class MainWindowHost final : public ScheduleHost {
     WriteText(RemainingEdit, "定时器已停止");
   }
   void ShowLine(ScheduleMode, int32_t seconds) override { ShowRemaining(seconds); }
-  bool ShowWarning(int32_t seconds) override { return ShowLastWarning(seconds); }
+  bool ShowWarning(ScheduleMode, int32_t seconds) override { return ShowLastWarning(seconds); }
   void HideWarning() override { HideLastWarning(); }
   void KeepComputerAwake(bool awake) override { RequireSystem(awake); }
   // The item selected now, not at the press; a refused or invalid one (no item selected gives
   // -1) has stopped the schedule all the same.
-  void RequestAction() override {
+  void RequestAction(ScheduleMode) override {
     PerformPowerAction(SelectedItemValue(ActionCombo), /*force=*/true);
   }
 };
@@ -140,13 +140,12 @@ void ResetScheduleState() {
 // A press acts on the checked mode only; a running schedule of the other mode keeps its aim,
 // whatever its fields say now. The fields are read at every press, also one that stops.
 void StartStopClicked() {
-  const Clocks now = g_host.Now();
   if (IsChecked(CountdownRadio)) {
-    g_schedules->Press(ScheduleMode::Countdown, StartCountdown(now, CountdownSeconds()));
+    g_schedules->Press(ScheduleMode::Countdown, CountdownSeconds());
   } else if (IsChecked(AtTimeRadio)) {
     // The moment on the wall clock as many seconds from now as the fields give, so that a press
     // in the chosen minute's first seconds still shows 0 before it acts.
-    g_schedules->Press(ScheduleMode::AtTime, StartAtTime(now, now.wall + SecondsToChosenMoment()));
+    g_schedules->Press(ScheduleMode::AtTime, SecondsToChosenMoment());
   }
 }
 

@@ -20,6 +20,7 @@ int32_t Saturated(int64_t value) {
 }
 
 bool Reached(const Schedule& schedule, Clocks now) {
+  if (schedule.notBefore && now.schedule < *schedule.notBefore) return false;
   return schedule.aim.clock == Aim::Clock::Schedule ? now.schedule >= schedule.aim.at
                                                     : now.wall >= schedule.aim.at;
 }
@@ -36,8 +37,10 @@ int64_t WaitEnd(const Schedule& schedule, Clocks now) {
 
 int64_t MillisecondsLeft(const Schedule& schedule, Clocks now) {
   if (schedule.overran) return WaitEnd(schedule, now) - now.schedule;
-  if (schedule.aim.clock == Aim::Clock::Schedule) return schedule.aim.at - now.schedule;
-  return (schedule.aim.at - now.wall) * kSecond;
+  const int64_t left = schedule.aim.clock == Aim::Clock::Schedule
+                           ? schedule.aim.at - now.schedule
+                           : (schedule.aim.at - now.wall) * kSecond;
+  return schedule.notBefore ? std::max(left, *schedule.notBefore - now.schedule) : left;
 }
 
 }  // namespace
@@ -96,6 +99,9 @@ void NoteWarned(Schedule& schedule, Clocks now) {
 void NoteUnwarned(Schedule& schedule) { schedule.warnedSince.reset(); }
 
 void Postpone(Schedule& schedule, Clocks now, int32_t seconds) {
+  // A click handled before the first look after a stall: the stall has made the schedule wait
+  // for a fresh warning, and that wait is what the click moves.
+  Look(schedule, now);
   if (schedule.overran) {
     schedule.aim = {.clock = Aim::Clock::Schedule,
                     .at = WaitEnd(schedule, now) + int64_t{seconds} * kSecond};
@@ -104,6 +110,7 @@ void Postpone(Schedule& schedule, Clocks now, int32_t seconds) {
     schedule.aim.at +=
         schedule.aim.clock == Aim::Clock::Schedule ? int64_t{seconds} * kSecond : seconds;
   }
+  schedule.notBefore = now.schedule + int64_t{seconds} * kSecond;
   schedule.length += seconds;
   schedule.warnedSince.reset();
 }

@@ -48,6 +48,9 @@ struct Schedule {
   bool suspended = false;  // the computer went to sleep after the last look
   std::optional<int64_t> warnedSince;  // the warning has spoken for it, on screen, since then
   bool overran = false;  // reached its due moment unwarned or while the program could not look
+  // Ten minutes after the last postponement (schedule clock, ms): not due before, whatever the
+  // wall clock does to an at-time aim.
+  std::optional<int64_t> notBefore;
   friend bool operator==(const Schedule&, const Schedule&) = default;
 };
 
@@ -80,8 +83,10 @@ void NoteWarned(Schedule& schedule, Clocks now);
 void NoteUnwarned(Schedule& schedule);
 
 // The action comes `seconds` later than it would have: the due moment, or for an overrun
-// schedule the end of its wait, which from then on stands on the schedule clock. The warning
-// is taken away and comes back when a minute is left again.
+// schedule the end of its wait, which from then on stands on the schedule clock; and never
+// sooner than `seconds` after `now`, whatever the wall clock does later. The record is first
+// looked at `now`, so that a stall since the last look counts as it would have without the
+// postponement. The warning is taken away and comes back when a minute is left again.
 void Postpone(Schedule& schedule, Clocks now, int32_t seconds);
 
 }  // namespace tamrivo

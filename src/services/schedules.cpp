@@ -9,11 +9,13 @@ constexpr ScheduleMode kModes[] = {ScheduleMode::Countdown, ScheduleMode::AtTime
 
 }  // namespace
 
-void Schedules::Press(ScheduleMode mode, const Schedule& start) {
+void Schedules::Press(ScheduleMode mode, int32_t seconds) {
   if (Running(mode)) {
     Stop(mode);
   } else {
-    Start(mode, start);
+    const Clocks now = host_.Now();
+    Start(mode, mode == ScheduleMode::Countdown ? StartCountdown(now, seconds)
+                                                : StartAtTime(now, now.wall + seconds));
   }
   LookAt(std::nullopt, false);
 }
@@ -38,7 +40,8 @@ void Schedules::Cancel() {
 
 void Schedules::PostponeWarned() {
   if (!warned_) return;
-  Postpone(*RunOf(*warned_), host_.Now(), kPostponeSeconds);
+  const Clocks now = host_.Now();
+  Postpone(*RunOf(*warned_), now, kPostponeSeconds);
   Silence();
   LookAt(std::nullopt, false);
 }
@@ -55,52 +58,61 @@ bool Schedules::StopEvery() {
 
 void Schedules::StopAll() {
   runs_ = {};
-  serials_ = {};
+  ++changes_;
   warned_.reset();
   UpdateAwake();
 }
 
 void Schedules::Start(ScheduleMode mode, const Schedule& start) {
   RunOf(mode) = start;
-  serials_[Index(mode)] = nextSerial_++;
+  ++changes_;
   host_.SetTimerRunning(mode, true);
   host_.ShowStarted();
   UpdateAwake();
 }
 
 // As a press that stops it: its timer, the caption, the line; and the warning goes if it spoke
-// for it.
+// for it. The records change before the host hears of it, and the warning, whose hiding may
+// let messages in, goes last.
 void Schedules::Stop(ScheduleMode mode) {
-  if (warned_ == mode) Silence();
+  const bool spokeForIt = warned_ == mode;
   RunOf(mode).reset();
-  serials_[Index(mode)] = 0;
+  ++changes_;
+  if (spokeForIt) Unwarn();
   host_.SetTimerRunning(mode, false);
   host_.ShowStopped();
-  lineSerial_ = 0;
+  lineShowsSeconds_ = false;
   UpdateAwake();
+  if (spokeForIt) host_.HideWarning();
 }
 
 // The schedule stops before the action is asked for: a stand-by returns only when the computer
 // wakes, and what runs then must not find it due again. The caption and the line stay.
 void Schedules::Fire(ScheduleMode mode) {
   RunOf(mode).reset();
-  serials_[Index(mode)] = 0;
-  Silence();
+  ++changes_;
+  Unwarn();
   host_.SetTimerRunning(mode, false);
   UpdateAwake();
-  host_.RequestAction();
+  host_.HideWarning();
+  host_.RequestAction(mode);
 }
 
-void Schedules::Silence() {
+void Schedules::Unwarn() {
   for (std::optional<Schedule>& run : runs_) {
     if (run) NoteUnwarned(*run);
   }
   warned_.reset();
+}
+
+void Schedules::Silence() {
+  Unwarn();
   host_.HideWarning();
 }
 
 // One look at every running schedule. One that is due acts, and the look starts again with the
-// clocks read afresh: the action may have taken the computer to sleep for hours.
+// clocks read afresh: the action may have taken the computer to sleep for hours. So does a look
+// during whose showing a message started or stopped a schedule.
 void Schedules::LookAt(std::optional<ScheduleMode> lineOf, bool everyLine) {
   for (;;) {
     const Clocks now = host_.Now();
@@ -111,17 +123,20 @@ void Schedules::LookAt(std::optional<ScheduleMode> lineOf, bool everyLine) {
       Look(*run, now);
       if (!due && See(*run, now).due) due = mode;
     }
-    if (!due) {
-      ShowAt(now, lineOf, everyLine);
+    if (due) {
+      Fire(*due);
+    } else if (ShowAt(now, lineOf, everyLine)) {
       return;
     }
-    Fire(*due);
   }
 }
 
 // The warning speaks for the running schedule that shows the fewest seconds while it warns; the
-// line shows the looking mode's seconds, and while the warning is up the same number as it.
-void Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine) {
+// line shows the looking mode's seconds, and while the warning is up the same number as it,
+// also when the schedule whose number it showed has just acted. False when a message let in by
+// the host started or stopped a schedule: what was shown may speak for one that no longer runs.
+bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine) {
+  const uint64_t changes = changes_;
   std::optional<ScheduleMode> first;
   ScheduleView firstView;
   for (ScheduleMode mode : kModes) {
@@ -132,15 +147,22 @@ void Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
       firstView = view;
     }
   }
-  if (warned_ != first) Silence();
+  if (warned_ != first) {
+    Silence();
+    if (changes_ != changes) return false;
+  }
   if (first) {
-    Schedule& run = *RunOf(*first);
+    const bool shown = host_.ShowWarning(*first, firstView.seconds);
+    if (changes_ != changes) {
+      Silence();
+      return false;
+    }
     // Only a warning on screen counts as given.
-    if (host_.ShowWarning(firstView.seconds)) {
-      NoteWarned(run, now);
+    if (shown) {
+      NoteWarned(*RunOf(*first), now);
       warned_ = first;
     } else {
-      NoteUnwarned(run);
+      NoteUnwarned(*RunOf(*first));
     }
   }
 
@@ -148,12 +170,11 @@ void Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
   for (ScheduleMode mode : kModes) {
     if (Running(mode) && (everyLine || lineOf == mode) && See(*Of(mode), now).hasLine) line = mode;
   }
-  const bool lineShowsARun =
-      lineSerial_ != 0 && (lineSerial_ == serials_[0] || lineSerial_ == serials_[1]);
-  if (warned_ && (line || lineShowsARun)) line = warned_;
-  if (!line) return;
+  if (warned_ && (line || lineShowsSeconds_)) line = warned_;
+  if (!line) return true;
   host_.ShowLine(*line, See(*Of(*line), now).seconds);
-  lineSerial_ = serials_[Index(*line)];
+  lineShowsSeconds_ = true;
+  return true;
 }
 
 void Schedules::UpdateAwake() {

@@ -14,7 +14,9 @@ namespace tamrivo {
 
 enum class ScheduleMode : uint8_t { Countdown, AtTime };
 
-// What the schedules read and change outside themselves.
+// What the schedules read and change outside themselves. Any call but Now may let messages in
+// (a window being made or hidden, the power call), and with them a press, a click or a command
+// that changes the schedules: the schedules hold nothing of a record across such a call.
 class ScheduleHost {
  public:
   virtual Clocks Now() = 0;
@@ -22,12 +24,13 @@ class ScheduleHost {
   virtual void ShowStarted() = 0;  // the button's caption of a running schedule
   virtual void ShowStopped() = 0;  // the caption of a stopped one, and the line says stopped
   virtual void ShowLine(ScheduleMode mode, int32_t seconds) = 0;  // mode's seconds left
-  // False when the warning could not be shown (its window could not be made).
-  virtual bool ShowWarning(int32_t seconds) = 0;
+  // The warning speaks for `mode`, `seconds` before its action. False when it could not be
+  // shown (its window could not be made).
+  virtual bool ShowWarning(ScheduleMode mode, int32_t seconds) = 0;
   virtual void HideWarning() = 0;
   // Whether the computer must stay awake for a running schedule.
   virtual void KeepComputerAwake(bool awake) = 0;
-  virtual void RequestAction() = 0;
+  virtual void RequestAction(ScheduleMode mode) = 0;
 
  protected:
   ~ScheduleHost() = default;
@@ -44,9 +47,11 @@ class Schedules {
   // The schedule the warning speaks for, if it is up.
   std::optional<ScheduleMode> Warned() const { return warned_; }
 
-  // A press of the start and stop button on `mode`: stops it when it runs, else starts it as
-  // `start` gives it. The press writes no line; its look may show the warning.
-  void Press(ScheduleMode mode, const Schedule& start);
+  // A press of the start and stop button on `mode`: stops it when it runs, else starts it, as a
+  // countdown of `seconds` or aimed at the wall clock's moment `seconds` from now. The press
+  // writes no line of its own; its look may show the warning, and with it the warning's number
+  // on a line that shows a number.
+  void Press(ScheduleMode mode, int32_t seconds);
   // Looks: a tick of a mode's timer shows that mode's line, a resume or a change of the clock
   // every running mode's line.
   void Tick(ScheduleMode mode);
@@ -69,18 +74,18 @@ class Schedules {
   void Start(ScheduleMode mode, const Schedule& start);
   void Stop(ScheduleMode mode);
   void Fire(ScheduleMode mode);
+  void Unwarn();
   void Silence();
   void LookAt(std::optional<ScheduleMode> lineOf, bool everyLine);
-  void ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine);
+  bool ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine);
   void UpdateAwake();
 
   ScheduleHost& host_;
   std::array<std::optional<Schedule>, 2> runs_;
-  // Each start gets a serial, so that the line knows whose number it shows (0: none of a run).
-  std::array<uint64_t, 2> serials_{};
-  uint64_t nextSerial_ = 1;
-  uint64_t lineSerial_ = 0;
-  std::optional<ScheduleMode> warned_;
+  // Counts starts and stops, so that a look sees whether a host call let one in.
+  uint64_t changes_ = 0;
+  bool lineShowsSeconds_ = false;       // the line shows a number, not the stopped text
+  std::optional<ScheduleMode> warned_;  // only ever a running schedule
   bool awake_ = false;
 };
 

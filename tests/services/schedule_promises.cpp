@@ -1,20 +1,27 @@
-// The schedules' promises, checked on random histories of events against a small model written
-// from the promises themselves (README, "What Tamrivo promises"):
-//   P1 on time: with ticks on time and nothing else, the k-th tick shows T-k+1 and the (T+2)-th
-//      requests the action;
-//   P2 never early: never before the moment last shown (an at-time schedule follows its wall
-//      clock when that is set forward);
-//   P3 never unwarned: only after the warning has been on screen; after its due moment passed
-//      unseen (a gap of more than 2 s between looks, a suspend, or no warning on screen), only
-//      after the warning has been on screen for a minute or the schedule's length, counted
-//      after the program could look again;
+// The schedules' promises (README, "What Tamrivo promises"), checked on random histories of
+// events against a model written from README alone. The model sees what a user could see: what
+// the line and the warning show and when, whose warning it is, when the action is asked for,
+// and the history's own events; it derives every moment from those events and README's
+// numbers, in milliseconds, with constants of its own. The only way in is the program's own:
+// Schedules driven through a host.
+//   P1 on time: with ticks on time and nothing else, the k-th tick shows T-k+1 and the
+//      (T+2)-th asks for the action;
+//   P2 never early: never before the moment last shown, save an at-time schedule whose clock
+//      was set forward since;
+//   P3 never unwarned: only after its warning was on screen; after its moment passed unseen
+//      (more than 2 s without a look, a sleep, or its warning not on screen), only once the
+//      warning has been on screen for a minute (or the schedule's length), counted after the
+//      program could look again;
 //   P4 once: at most one request per run, none after it stopped;
-//   P5 postpone holds: 600 s later than it would have come, whatever follows;
-//   P6 not late: at the first look at or after the moment P2 and P3 allow;
-//   P7 one number: while the warning is up the line shows its number.
-// And a schedule keeps the computer awake exactly while one runs.
+//   P5 postpone holds: ten minutes later than it would have come, and never sooner than ten
+//      minutes after the click;
+//   P6 not late: the first look at which it may act does;
+//   P7 one number: while the warning is up, a line that shows a number shows the warning's.
+// And the warning shows while a minute or less is left (or afresh after a missed moment), for
+// the schedule with the fewest seconds; the numbers shown are the seconds left before the last
+// one; the computer is kept awake exactly while a schedule runs.
 //
-// A longer run: scripts/promises (RC_PARAMS="max_success=N seed=S").
+// A longer run: scripts/promises [HISTORIES [SEED]].
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
@@ -23,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,74 +39,86 @@
 namespace tamrivo {
 namespace {
 
-constexpr int64_t kSecond = 1000;
-constexpr int64_t kHour = 3600 * kSecond;
-constexpr ScheduleMode kModes[] = {ScheduleMode::Countdown, ScheduleMode::AtTime};
+// README's numbers, in milliseconds.
+constexpr int64_t kOneSecond = 1000;
+constexpr int64_t kActionAfterAmount = 2 * kOneSecond;  // P1: the line shows 0 a second after
+                                                        // the amount, the action a second later
+constexpr int64_t kMinute = 60 * kOneSecond;            // the warning's time, P3
+constexpr int64_t kTenMinutes = 10 * kMinute;           // 推迟10分钟, P5
+constexpr int64_t kStall = 2 * kOneSecond;              // held up for more than this, P3
+constexpr int32_t kWarningShowsFrom = 60;               // seconds shown when the warning comes
 
-int64_t FloorDiv(int64_t value, int64_t divisor) {
-  const int64_t quotient = value / divisor;
-  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+constexpr ScheduleMode kBoth[] = {ScheduleMode::Countdown, ScheduleMode::AtTime};
+std::size_t Slot(ScheduleMode mode) { return mode == ScheduleMode::Countdown ? 0 : 1; }
+const char* Name(ScheduleMode mode) {
+  return mode == ScheduleMode::Countdown ? "countdown" : "at-time";
 }
 
-std::size_t Index(ScheduleMode mode) { return static_cast<std::size_t>(mode); }
+// A promise that did not hold.
+struct Broken {
+  std::string promise;
+};
+void Promise(const char* promise, bool holds) {
+  if (!holds) throw Broken{promise};
+}
 
-// The world around the schedules: the two clocks, which the history moves, and what the
+// The world around the schedules: the two clocks, which the history moves, and everything the
 // schedules show and ask for.
 class World final : public ScheduleHost {
  public:
-  struct Request {
+  struct Shown {
     ScheduleMode mode;
-    int64_t at;  // schedule clock, ms
+    int32_t seconds;
   };
 
-  int64_t scheduleMs = 10 * kHour;
-  int64_t wallMs = 3'500'000'000'000;
+  int64_t scheduleMs = 36'000'000;
+  int64_t wallMs = 3'500'000'000'000;  // ms since 1899-12-30 00:00
   std::array<bool, 2> timers{};
-  std::optional<int32_t> line;  // the number on the line; none while it shows a text
-  ScheduleMode lineMode = ScheduleMode::Countdown;  // whose number it is
-  int64_t lineWrittenAt = -1;                       // the step that wrote it
-  std::optional<int32_t> warning;
+  std::optional<Shown> line;  // a number on the line; none while it shows a text
+  std::optional<Shown> warning;
   bool warningLoadable = true;
   bool warningLoaded = false;
   bool awake = false;
-  std::vector<Request> requests;
-  ScheduleMode lastStopped = ScheduleMode::Countdown;
-  int64_t step = 0;
+  // What the current call showed and asked for, in order.
+  std::vector<Shown> linesWritten;
+  std::vector<Shown> warningsShown;
+  std::vector<ScheduleMode> requests;
 
-  Clocks Now() override { return {.schedule = scheduleMs, .wall = FloorDiv(wallMs, kSecond)}; }
-  void SetTimerRunning(ScheduleMode mode, bool running) override {
-    timers[Index(mode)] = running;
-    if (!running) lastStopped = mode;
+  Clocks Now() override {
+    const int64_t wallSeconds = wallMs >= 0 ? wallMs / kOneSecond : -((-wallMs + 999) / 1000);
+    return {.schedule = scheduleMs, .wall = wallSeconds};
   }
+  void SetTimerRunning(ScheduleMode mode, bool running) override { timers[Slot(mode)] = running; }
   void ShowStarted() override {}
   void ShowStopped() override { line.reset(); }
   void ShowLine(ScheduleMode mode, int32_t seconds) override {
-    line = seconds;
-    lineMode = mode;
-    lineWrittenAt = step;
+    line = Shown{mode, seconds};
+    linesWritten.push_back(*line);
   }
-  bool ShowWarning(int32_t seconds) override {
+  bool ShowWarning(ScheduleMode mode, int32_t seconds) override {
     if (!warningLoaded && !warningLoadable) return false;
     warningLoaded = true;
-    warning = seconds;
+    warning = Shown{mode, seconds};
+    warningsShown.push_back(*warning);
     return true;
   }
   void HideWarning() override { warning.reset(); }
   void KeepComputerAwake(bool keep) override { awake = keep; }
-  void RequestAction() override { requests.push_back({lastStopped, scheduleMs}); }
+  void RequestAction(ScheduleMode mode) override { requests.push_back(mode); }
 };
 
 enum class Kind : uint8_t {
   Seconds,      // `amount` seconds of ticks on time
-  LateTick,     // no look for `amount` ms, then the ticks come merged
+  LateTick,     // no look for `amount` ms, then the ticks come
   PostedTicks,  // `amount` ticks posted to `mode`'s timer with the clocks standing still
   StillLook,    // a resume (`flag`) or a clock change message with nothing changed
-  Sleep,        // `amount` ms asleep, with suspend and resume messages when `flag`
+  Sleep,        // `amount` ms asleep, with suspend and resume messages when `flag`; without
+                // them the program is held up as long
   WallStep,     // the wall clock set `amount` seconds apart, with its message when `flag`
   Press,        // the start and stop button on `mode`: a countdown of `amount` seconds, or
                 // at-time aimed `amount` seconds from the wall clock's now
-  Cancel,
-  Postpone,
+  Cancel,       // 取消定时 on the warning
+  Postpone,     // 推迟10分钟 on the warning
   AboutOpen,    // the warning's buttons are disabled until the next look
   WarningLoad,  // whether the warning can be loaded (`flag`) while it has never been
   Command,      // a command handed over by a later start: every schedule stopped, then, when
@@ -113,17 +133,15 @@ struct Event {
   bool flag = false;
 };
 
-// How RapidCheck prints an event of a failing history.
-void showValue(const Event& e, std::ostream& os);
 std::string Describe(const Event& e) {
   static const char* const kNames[] = {
       "Seconds", "LateTick", "PostedTicks", "StillLook",   "Sleep",   "WallStep", "Press",
       "Cancel",  "Postpone", "AboutOpen",   "WarningLoad", "Command", "Exit"};
-  return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) +
-         (e.mode == ScheduleMode::AtTime ? ", at-time" : ", countdown") +
-         (e.flag ? ", flag)" : ")");
+  return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) + ", " +
+         Name(e.mode) + (e.flag ? ", flag)" : ")");
 }
 
+// How RapidCheck prints an event of a failing history.
 void showValue(const Event& e, std::ostream& os) { os << Describe(e); }
 
 }  // namespace
@@ -145,32 +163,28 @@ struct Arbitrary<tamrivo::Event> {
     const auto none = gen::just<int64_t>(0);
     const auto countdown = gen::just(ScheduleMode::Countdown);
     const auto no = gen::just(false);
+    // Gaps around the two seconds that make a stall, and longer ones.
+    const auto gap =
+        gen::oneOf(gen::element<int64_t>(1999, 2000, 2001, 3000), gen::inRange<int64_t>(1001, 3001),
+                   gen::inRange<int64_t>(3001, 3 * 3'600'000));
+    const auto amount = gen::oneOf(gen::inRange<int64_t>(-3, 120), gen::inRange<int64_t>(0, 1500));
     return gen::weightedOneOf<Event>({
         {30, make(Kind::Seconds, gen::inRange<int64_t>(1, 90), countdown, no)},
-        {4, make(Kind::LateTick,
-                 gen::oneOf(gen::inRange<int64_t>(1001, 3001),
-                            gen::inRange<int64_t>(3001, 3 * 3'600'000)),
-                 countdown, no)},
+        {4, make(Kind::LateTick, gap, countdown, no)},
         {3, make(Kind::PostedTicks, gen::inRange<int64_t>(1, 50), mode, no)},
         {3, make(Kind::StillLook, none, countdown, gen::arbitrary<bool>())},
-        {4, make(Kind::Sleep,
-                 gen::oneOf(gen::inRange<int64_t>(1, 3000),
-                            gen::inRange<int64_t>(3000, 5 * 3'600'000)),
-                 countdown, gen::arbitrary<bool>())},
+        {5, make(Kind::Sleep, gen::oneOf(gen::inRange<int64_t>(1, 3000), gap), countdown,
+                 gen::arbitrary<bool>())},
         {4, make(Kind::WallStep,
-                 gen::oneOf(gen::inRange<int64_t>(-7200, 7200), gen::inRange<int64_t>(-90, 90)),
+                 gen::oneOf(gen::inRange<int64_t>(-7200, 7200), gen::inRange<int64_t>(-90, 90),
+                            gen::inRange<int64_t>(550, 700)),
                  countdown, gen::arbitrary<bool>())},
-        {12, make(Kind::Press,
-                  gen::oneOf(gen::inRange<int64_t>(-3, 120), gen::inRange<int64_t>(0, 1500),
-                             gen::just<int64_t>(2147483647)),
-                  mode, no)},
+        {12, make(Kind::Press, gen::oneOf(amount, gen::just<int64_t>(2147483647)), mode, no)},
         {5, make(Kind::Cancel, none, countdown, no)},
         {6, make(Kind::Postpone, none, countdown, no)},
         {2, make(Kind::AboutOpen, none, countdown, no)},
         {2, make(Kind::WarningLoad, none, countdown, gen::arbitrary<bool>())},
-        {3, make(Kind::Command,
-                 gen::oneOf(gen::inRange<int64_t>(-3, 120), gen::inRange<int64_t>(0, 1500)), mode,
-                 gen::arbitrary<bool>())},
+        {3, make(Kind::Command, amount, mode, gen::arbitrary<bool>())},
         {1, make(Kind::Exit, none, countdown, no)},
     });
   }
@@ -180,27 +194,29 @@ struct Arbitrary<tamrivo::Event> {
 namespace tamrivo {
 namespace {
 
-// One running schedule as the promises describe it.
-struct ModelRun {
-  int64_t startedAt = 0;  // schedule clock, ms
-  int64_t startStep = 0;
-  bool wallAim = false;  // its due moment is on the wall clock (ms), else the schedule clock
-  int64_t due = 0;
-  int64_t length = 0;  // seconds, with postponements
-  int64_t lookedAt = 0;
-  bool suspended = false;
-  bool overran = false;                  // its due moment passed unseen
-  std::optional<int64_t> onScreenSince;  // its warning on screen since, counted after gaps
-  std::optional<int64_t> shownAt;        // the last number shown for it, and when
-  int32_t shown = 0;
-  bool wallForwardSinceShown = false;
+// One running schedule as README describes it.
+struct Run {
+  int64_t pressedAt = 0;     // schedule clock
+  bool onWallClock = false;  // an at-time moment, which follows the computer's clock
+  int64_t momentMs = 0;      // when the action is due: the wall clock's ms, or the schedule clock's
+  int64_t lengthMs = 0;  // from the press to the action as first set, ten minutes a postponement
+  std::optional<int64_t> tenMinutesAfterClick;  // schedule clock
+  int64_t lastLook = 0;                         // schedule clock
+  bool slept = false;                           // a suspend since the last look
+  bool missed = false;  // its moment passed unseen: it waits for its warning's full time
+  std::optional<int64_t> onScreenSince;  // its warning, counted after the program could look
+  std::optional<int64_t> shownMoment;    // the moment the line or the warning last showed
+  bool clockForwardSinceShown = false;
+  // This look:
+  bool mayAct = false;
+  int32_t shows = 0;
+  bool warrants = false;
 };
 
 class Promises {
  public:
   void Run(const std::vector<Event>& history) {
     for (const Event& event : history) {
-      RC_TAG(static_cast<int>(event.kind));
       if (exited_) break;
       Apply(event);
     }
@@ -208,23 +224,59 @@ class Promises {
 
  private:
   int64_t Now() const { return world_.scheduleMs; }
-  int64_t WarningMs(const ModelRun& run) const {
-    return std::clamp<int64_t>(run.length, 1, kLongestWarningSeconds) * kSecond;
-  }
-  bool Reached(const ModelRun& run) const {
-    return run.wallAim ? world_.wallMs >= run.due : Now() >= run.due;
-  }
 
   void Pass(int64_t ms) {
     world_.scheduleMs += ms;
     world_.wallMs += ms;
   }
 
+  // How long the warning must have been on screen for a schedule whose moment passed unseen: a
+  // minute, or the schedule's length when that is shorter, and never less than a second.
+  static int64_t FullWarning(const tamrivo::Run& run) {
+    return std::max(kOneSecond, std::min(kMinute, run.lengthMs));
+  }
+
+  bool MomentCome(const tamrivo::Run& run) const {
+    if (run.tenMinutesAfterClick && Now() < *run.tenMinutesAfterClick) return false;
+    return run.onWallClock ? world_.wallMs >= run.momentMs : Now() >= run.momentMs;
+  }
+
+  int64_t MsLeft(const tamrivo::Run& run) const {
+    if (run.missed) return run.onScreenSince.value_or(Now()) + FullWarning(run) - Now();
+    int64_t left = run.onWallClock ? run.momentMs - world_.wallMs : run.momentMs - Now();
+    if (run.tenMinutesAfterClick) left = std::max(left, *run.tenMinutesAfterClick - Now());
+    return left;
+  }
+
+  // What the line and the warning show: the whole seconds left before the last one, 0 during
+  // the last second (and after it), and no more than the longest countdown.
+  static int32_t Shows(int64_t msLeft) {
+    constexpr int64_t kLongestCountdown = 2147483647;
+    return msLeft > 0 ? static_cast<int32_t>(std::min((msLeft - 1) / kOneSecond, kLongestCountdown))
+                      : 0;
+  }
+
+  // A look at one schedule: whether the program could look since the last one, whether its
+  // moment passed unseen, and whether it may act now.
+  void LookAt(tamrivo::Run& run) {
+    const bool couldNotLook = run.slept || Now() - run.lastLook > kStall;
+    run.lastLook = Now();
+    run.slept = false;
+    const bool warned = run.onScreenSince.has_value();
+    if (couldNotLook && warned) run.onScreenSince = Now();
+    const bool come = MomentCome(run);
+    if (!come) run.missed = false;  // an at-time clock set back before its moment
+    if (come && !run.missed && (couldNotLook || !warned)) run.missed = true;
+    run.mayAct =
+        warned &&
+        (run.missed ? !couldNotLook && Now() >= *run.onScreenSince + FullWarning(run) : come);
+  }
+
   void Apply(const Event& e) {
     switch (e.kind) {
       case Kind::Seconds:
         for (int64_t i = 0; i < e.amount && !exited_; ++i) {
-          Pass(kSecond);
+          Pass(kOneSecond);
           TickRunningTimers();
         }
         break;
@@ -233,48 +285,62 @@ class Promises {
         TickRunningTimers();
         break;
       case Kind::PostedTicks:
-        // The window drops a tick of a stopped timer; a running one's look changes nothing.
+        // The window drops a tick of a stopped timer.
         for (int64_t i = 0; i < e.amount; ++i) {
-          if (world_.timers[Index(e.mode)]) Call([&] { schedules_.Tick(e.mode); });
+          if (world_.timers[Slot(e.mode)])
+            Look(
+                kShowsLines, [] {}, [&] { schedules_.Tick(e.mode); });
         }
         break;
       case Kind::StillLook:
-        Call([&] { e.flag ? schedules_.Resumed() : schedules_.ClockChanged(); });
+        Look(
+            kShowsLines, [] {}, [&] { e.flag ? schedules_.Resumed() : schedules_.ClockChanged(); });
         break;
       case Kind::Sleep:
         if (e.flag) {
           schedules_.Suspending();
           for (auto& run : runs_)
-            if (run) run->suspended = true;
+            if (run) run->slept = true;
+          Observe(false);
         }
         Pass(e.amount);
-        if (e.flag) Call([&] { schedules_.Resumed(); });
+        if (e.flag)
+          Look(
+              kShowsLines, [] {}, [&] { schedules_.Resumed(); });
         break;
       case Kind::WallStep:
+        world_.wallMs += e.amount * kOneSecond;
         if (e.amount > 0) {
           for (auto& run : runs_)
-            if (run) run->wallForwardSinceShown = true;
+            if (run) run->clockForwardSinceShown = true;
         }
-        world_.wallMs += e.amount * kSecond;
-        if (e.flag) Call([&] { schedules_.ClockChanged(); });
+        if (e.flag)
+          Look(
+              kShowsLines, [] {}, [&] { schedules_.ClockChanged(); });
         break;
-      case Kind::Press: Press(e); break;
-      case Kind::Cancel:
+      case Kind::Press: Press(e.mode, e.amount); break;
+      case Kind::Cancel: {
         if (!ButtonsWork()) break;
-        runs_[Index(*schedules_.Warned())].reset();
-        Call([&] { schedules_.Cancel(); });
+        const ScheduleMode whose = world_.warning->mode;
+        Look(
+            !kShowsLines, [&] { runs_[Slot(whose)].reset(); }, [&] { schedules_.Cancel(); });
         break;
-      case Kind::Postpone:
+      }
+      case Kind::Postpone: {
         if (!ButtonsWork()) break;
-        PostponeModel(*runs_[Index(*schedules_.Warned())]);
-        Call([&] { schedules_.PostponeWarned(); });
+        const ScheduleMode whose = world_.warning->mode;
+        Look(
+            !kShowsLines, [&] { Postponed(*runs_[Slot(whose)]); },
+            [&] { schedules_.PostponeWarned(); });
         break;
+      }
       case Kind::AboutOpen: aboutOpen_ = true; break;
       case Kind::WarningLoad: world_.warningLoadable = e.flag; break;
       case Kind::Command:
+        schedules_.StopEvery();
         runs_ = {};
-        Call([&] { schedules_.StopEvery(); });
-        if (e.flag) Press(e);
+        Observe(false);
+        if (e.flag) Press(e.mode, e.amount);
         break;
       case Kind::Exit:
         schedules_.StopAll();
@@ -286,184 +352,257 @@ class Promises {
   }
 
   // The warning's buttons can be clicked while it is up and not disabled by AboutWindow.
-  bool ButtonsWork() const { return world_.warning && !aboutOpen_ && schedules_.Warned(); }
+  bool ButtonsWork() const {
+    if (!world_.warning || aboutOpen_) return false;
+    Promise("P4 once: the warning speaks for a schedule that runs",
+            runs_[Slot(world_.warning->mode)].has_value());
+    return true;
+  }
 
   void TickRunningTimers() {
-    for (ScheduleMode mode : kModes) {
-      if (!exited_ && world_.timers[Index(mode)]) Call([&] { schedules_.Tick(mode); });
-    }
-  }
-
-  void Press(const Event& e) {
-    const Clocks now = world_.Now();
-    std::optional<ModelRun>& run = runs_[Index(e.mode)];
-    Schedule start;
-    if (run) {
-      run.reset();  // a press on a running mode stops it
-    } else {
-      ModelRun started{.startedAt = Now(), .startStep = world_.step + 1, .lookedAt = Now()};
-      if (e.mode == ScheduleMode::Countdown) {
-        const auto seconds = static_cast<int32_t>(std::max<int64_t>(e.amount - 3, INT32_MIN));
-        start = StartCountdown(now, seconds);
-        started.due = Now() + (int64_t{seconds} + 2) * kSecond;
-        started.length = int64_t{seconds} + 2;
-      } else {
-        const int64_t moment = now.wall + e.amount;
-        start = StartAtTime(now, moment);
-        started.wallAim = true;
-        started.due = (moment + 2) * kSecond;
-        started.length = moment + 2 - now.wall;
+    for (ScheduleMode mode : kBoth) {
+      if (!exited_ && world_.timers[Slot(mode)]) {
+        Look(
+            kShowsLines, [] {}, [&] { schedules_.Tick(mode); });
       }
-      run = started;
     }
-    Call([&] { schedules_.Press(e.mode, start); });
   }
 
-  // 600 s later than it would have come: the due moment, or the end of an overrun's wait,
-  // which then stands on the schedule clock.
-  void PostponeModel(ModelRun& run) {
-    if (run.overran) {
-      run.due = run.onScreenSince.value_or(Now()) + WarningMs(run) + kPostponeSeconds * kSecond;
-      run.wallAim = false;
-      run.overran = false;
+  void Press(ScheduleMode mode, int64_t amount) {
+    const auto seconds = static_cast<int32_t>(amount);
+    Look(
+        !kShowsLines,
+        [&] {
+          std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
+          if (run) {
+            run.reset();  // a press on a running mode stops it
+            return;
+          }
+          // P1: the line shows the amount a second after the press and 0 a second before the
+          // action. An at-time schedule's amount counts from the clock's whole second.
+          tamrivo::Run started{.pressedAt = Now(),
+                               .lengthMs = seconds * kOneSecond + kActionAfterAmount,
+                               .lastLook = Now()};
+          if (mode == ScheduleMode::Countdown) {
+            started.momentMs = Now() + started.lengthMs;
+          } else {
+            started.onWallClock = true;
+            started.momentMs = world_.Now().wall * kOneSecond + started.lengthMs;
+          }
+          LookAt(started);
+          run = started;
+        },
+        [&] { schedules_.Press(mode, seconds); });
+  }
+
+  // Ten minutes later than it would have come, and never sooner than ten minutes from now.
+  void Postponed(tamrivo::Run& run) {
+    if (run.missed) {
+      // It was waiting for its warning's full time: ten minutes after that wait's end.
+      run.momentMs = *run.onScreenSince + FullWarning(run) + kTenMinutes;
+      run.onWallClock = false;
+      run.missed = false;
     } else {
-      run.due += kPostponeSeconds * kSecond;
+      run.momentMs += kTenMinutes;
     }
-    run.length += kPostponeSeconds;
-    run.shownAt.reset();
-    run.onScreenSince.reset();  // the warning goes, and comes back when a minute is left
+    run.lengthMs += kTenMinutes;
+    run.tenMinutesAfterClick = Now() + kTenMinutes;
+    run.onScreenSince.reset();
+    run.mayAct = false;
   }
 
-  // One call into the schedules that looks at them, with the model's look beside it.
-  template <typename Body>
-  void Call(Body body) {
-    ++world_.step;
+  // One call that looks at the schedules. Ticks, resumes and clock changes show lines; other
+  // looks change a line only while it shows a number. `before` is what the event changes in the
+  // model once it has looked (a press, a stop, a postponement); `body` is the call.
+  static constexpr bool kShowsLines = true;
+  template <typename Before, typename Body>
+  void Look(bool showsLines, Before before, Body body) {
     aboutOpen_ = false;  // every look enables the warning again
-    // What the promises allow and demand of this look, from the state before it.
-    struct Allowed {
-      bool warned = false;   // its warning was on screen before this look
-      bool due = false;      // its due moment, with its postponements, has come
-      bool waitOver = true;  // an overrun schedule's warning has been on screen long enough
-      bool mustAct = false;  // with looks on time, this look must request its action
-    };
-    std::array<Allowed, 2> allowed{};
-    for (ScheduleMode mode : kModes) {
-      std::optional<ModelRun>& run = runs_[Index(mode)];
+    for (auto& run : runs_)
+      if (run) LookAt(*run);
+    before();
+    for (auto& run : runs_) {
       if (!run) continue;
-      Allowed& a = allowed[Index(mode)];
-      const bool blind = run->suspended || Now() - run->lookedAt > kLongestLookGap;
-      run->lookedAt = Now();
-      run->suspended = false;
-      a.warned = run->onScreenSince.has_value();
-      // An at-time schedule follows its wall clock back before its moment, too.
-      if (run->overran && !Reached(*run)) run->overran = false;
-      if (a.warned && blind) run->onScreenSince = Now();  // counted after it could look again
-      a.due = Reached(*run);
-      if (!run->overran && a.due && (blind || !a.warned)) run->overran = true;
-      if (run->overran)
-        a.waitOver = !blind && a.warned && Now() >= *run->onScreenSince + WarningMs(*run);
-      a.mustAct = a.warned && a.due && a.waitOver;
+      run->shows = Shows(MsLeft(*run));
+      run->warrants = run->missed || run->shows <= kWarningShowsFrom;
     }
-    const std::size_t before = world_.requests.size();
+    world_.linesWritten.clear();
+    world_.warningsShown.clear();
+    world_.requests.clear();
+    const bool lineWasText = !world_.line;
     body();
+    Promise("P1 a press, a cancel or a postponement writes no number on a line that said stopped",
+            showsLines || !lineWasText || world_.linesWritten.empty());
 
     std::array<bool, 2> acted{};
-    for (std::size_t i = before; i < world_.requests.size(); ++i) {
-      const World::Request& request = world_.requests[i];
-      std::optional<ModelRun>& run = runs_[Index(request.mode)];
-      const Allowed& a = allowed[Index(request.mode)];
+    for (ScheduleMode mode : world_.requests) {
+      std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
       Promise("P4 once: only a running schedule acts, and once",
-              run.has_value() && !acted[Index(request.mode)]);
-      acted[Index(request.mode)] = true;
+              run.has_value() && !acted[Slot(mode)]);
+      acted[Slot(mode)] = true;
       Promise("P2 never early: not before the moment last shown",
-              !run->shownAt || (run->wallAim && run->wallForwardSinceShown) ||
-                  request.at >= *run->shownAt + run->shown * kSecond);
-      Promise("P2 and P5 never early: not before its due moment, with every postponement", a.due);
-      Promise("P3 never unwarned: its warning was on screen", a.warned);
-      Promise("P3 never unwarned: after a due moment passed unseen, the warning's full time",
-              a.waitOver);
-      Promise("the action stops its schedule", !world_.timers[Index(request.mode)]);
-      run.reset();
+              !run->shownMoment || (run->onWallClock && run->clockForwardSinceShown) ||
+                  Now() >= *run->shownMoment);
+      Promise("P5 postpone holds: not sooner than ten minutes after the click",
+              !run->tenMinutesAfterClick || Now() >= *run->tenMinutesAfterClick);
+      Promise("P3 never unwarned: its warning was on screen", run->onScreenSince.has_value());
+      Promise("P2, P3 and P5: only at the moment they allow", run->mayAct);
     }
-    for (ScheduleMode mode : kModes) {
+    for (ScheduleMode mode : kBoth) {
+      const std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
       Promise("P6 not late: the first look that may act does",
-              acted[Index(mode)] || !allowed[Index(mode)].mustAct);
+              acted[Slot(mode)] || !run || !run->mayAct);
+      if (acted[Slot(mode)]) runs_[Slot(mode)].reset();
     }
-    Observe();
-  }
-
-  static void Promise(const char* promise, bool holds) {
-    if (!holds) RC_FAIL(promise);
-  }
-
-  // After each call: what is on screen now, as the promises count it.
-  void Observe() {
-    const std::optional<ScheduleMode> warned = schedules_.Warned();
-    Promise("P3 never unwarned: a schedule counts as warned only with its warning on screen",
-            warned.has_value() == world_.warning.has_value());
-    for (ScheduleMode mode : kModes) {
-      std::optional<ModelRun>& run = runs_[Index(mode)];
+    for (const World::Shown& line : world_.linesWritten) {
+      const std::optional<tamrivo::Run>& run = runs_[Slot(line.mode)];
+      Promise("the line shows the seconds left of a running schedule",
+              run && line.seconds == run->shows);
       Promise(
-          "P4 once: a schedule runs, with its timer, until it acts or is stopped, and no longer",
-          run.has_value() == schedules_.Running(mode) &&
-              run.has_value() == world_.timers[Index(mode)]);
-      if (!run) continue;
-      if (warned == mode) {
-        if (!run->onScreenSince) run->onScreenSince = Now();
-        run->shownAt = Now();
-        run->shown = *world_.warning;
-        run->wallForwardSinceShown = false;
-        // P7: a line that shows a running schedule's number shows the warning's.
-        const std::optional<ModelRun>& lineRun = runs_[Index(world_.lineMode)];
-        if (world_.line && lineRun && world_.lineWrittenAt >= lineRun->startStep) {
-          Promise("P7 one number: the line and the warning",
-                  world_.lineMode == mode && *world_.line == *world_.warning);
-        }
-      } else {
-        run->onScreenSince.reset();
-      }
+          "P1 a schedule's first number on the line comes a second after the press, or as its "
+          "warning's",
+          Now() - run->pressedAt >= kOneSecond ||
+              (world_.warning && world_.warning->mode == line.mode));
+    }
+    for (const World::Shown& warning : world_.warningsShown) {
+      const std::optional<tamrivo::Run>& run = runs_[Slot(warning.mode)];
+      Promise("the warning shows the seconds left of a running schedule",
+              run && warning.seconds == run->shows);
+    }
+    Observe(true);
+  }
+
+  // After each call: what is on screen now.
+  void Observe(bool looked) {
+    for (ScheduleMode mode : kBoth) {
+      Promise("P4 once: a schedule's timer runs until it acts or is stopped, and no longer",
+              runs_[Slot(mode)].has_value() == world_.timers[Slot(mode)]);
     }
     Promise("awake exactly while a schedule runs",
             world_.awake == (runs_[0].has_value() || runs_[1].has_value()));
+    if (world_.warning) {
+      Promise("the warning speaks for a schedule that runs",
+              runs_[Slot(world_.warning->mode)].has_value());
+    }
+    if (!looked) return;
+
+    // Whose warning: the running schedule with the fewest seconds that warrants it, the
+    // countdown's when both show the same.
+    std::optional<ScheduleMode> whose;
+    for (ScheduleMode mode : kBoth) {
+      const std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
+      if (run && run->warrants && (!whose || run->shows < runs_[Slot(*whose)]->shows)) whose = mode;
+    }
+    if (!world_.warningLoaded) whose.reset();  // it could not be shown
+    Promise("P3 the warning is up while a minute or less is left, or its moment passed unseen",
+            world_.warning.has_value() == whose.has_value());
+    if (whose) {
+      Promise("the warning speaks for the schedule due first", world_.warning->mode == *whose);
+      Promise("the warning shows its seconds left",
+              world_.warning->seconds == runs_[Slot(*whose)]->shows);
+      if (world_.line) {
+        Promise("P7 one number: the line and the warning",
+                world_.line->seconds == world_.warning->seconds);
+      }
+    }
+    for (ScheduleMode mode : kBoth) {
+      std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
+      if (!run) continue;
+      if (whose == mode) {
+        if (!run->onScreenSince) run->onScreenSince = Now();
+      } else {
+        run->onScreenSince.reset();
+      }
+      const bool lineShowsIt = world_.line && world_.line->mode == mode;
+      if (whose == mode || lineShowsIt) {
+        run->shownMoment = Now() + run->shows * kOneSecond;
+        run->clockForwardSinceShown = false;
+      }
+    }
   }
 
   World world_;
   Schedules schedules_{world_};
-  std::array<std::optional<ModelRun>, 2> runs_;
+  std::array<std::optional<tamrivo::Run>, 2> runs_;
   bool aboutOpen_ = false;
   bool exited_ = false;
 };
 
+std::string Describe(const std::vector<Event>& history) {
+  std::ostringstream out;
+  for (const Event& e : history) out << "  " << Describe(e) << "\n";
+  return out.str();
+}
+
 RC_GTEST_PROP(SchedulePromises, HoldInEveryHistoryOfEvents, (const std::vector<Event>& history)) {
-  Promises().Run(history);
+  try {
+    Promises().Run(history);
+  } catch (const Broken& broken) {
+    RC_FAIL(broken.promise);
+  }
+}
+
+// Histories that once broke a promise, each kept as it was found.
+TEST(SchedulePromises, HoldInTheHistoriesThatOnceBrokeThem) {
+  using enum Kind;
+  constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
+  constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
+  struct Case {
+    const char* name;
+    std::vector<Event> history;
+  };
+  const Case cases[] = {
+      {"a tick exactly two seconds late is no stall: a 5-s countdown acts at 8 s",
+       {{Press, 5, kCountdown}, {Seconds, 6}, {LateTick, 2000}, {Seconds, 10}}},
+      {"a command's stop takes the warning of the schedule it stops",
+       {{Press, 30, kCountdown}, {Seconds, 1}, {Command, 0, kCountdown, false}}},
+      {"a postponement clicked before the first look after a stall moves the fresh wait",
+       {{Press, 30, kCountdown}, {Seconds, 31}, {Sleep, 300'000}, {Postpone}, {Seconds, 700}}},
+      {"when one schedule acts, the line shows the other's warned seconds",
+       {{Press, 5, kCountdown}, {Press, 28, kAtTime}, {Seconds, 10}}},
+      {"a clock set forward after a postponement does not undo it",
+       {{Press, 38, kAtTime},
+        {Seconds, 12},
+        {Postpone},
+        {Seconds, 2},
+        {WallStep, 660, kCountdown, true},
+        {Seconds, 700}}},
+  };
+  for (const Case& c : cases) {
+    try {
+      Promises().Run(c.history);
+    } catch (const Broken& broken) {
+      ADD_FAILURE() << c.name << ": " << broken.promise << "\n" << Describe(c.history);
+    }
+  }
 }
 
 // P1 exactly: one schedule, ticks on time and nothing else.
 RC_GTEST_PROP(SchedulePromises, OnTimeTicksShowTheTimingTable, ()) {
   const bool atTime = *rc::gen::arbitrary<bool>();
-  const auto target = *rc::gen::inRange<int32_t>(0, 200);
+  const auto amount = *rc::gen::inRange<int32_t>(0, 200);
   World world;
   Schedules schedules(world);
-  const Clocks now = world.Now();
   const ScheduleMode mode = atTime ? ScheduleMode::AtTime : ScheduleMode::Countdown;
-  schedules.Press(mode, atTime ? StartAtTime(now, now.wall + target) : StartCountdown(now, target));
+  schedules.Press(mode, amount);
   RC_ASSERT(!world.line.has_value());  // the press writes no line
-  for (int32_t k = 1; k <= target + 1; ++k) {
-    world.scheduleMs += kSecond;
-    world.wallMs += kSecond;
+  for (int32_t k = 1; k <= amount + 1; ++k) {
+    world.scheduleMs += kOneSecond;
+    world.wallMs += kOneSecond;
     schedules.Tick(mode);
     RC_ASSERT(world.requests.empty());
-    RC_ASSERT(world.line == std::optional<int32_t>(target - k + 1));
-    RC_ASSERT(world.warning.has_value() == (target - k + 1 <= kLongestWarningSeconds));
-    if (world.warning) RC_ASSERT(*world.warning == *world.line);
+    RC_ASSERT(world.line.has_value());
+    RC_ASSERT(world.line->seconds == amount - k + 1);
+    RC_ASSERT(world.warning.has_value() == (amount - k + 1 <= kWarningShowsFrom));
+    if (world.warning) RC_ASSERT(world.warning->seconds == world.line->seconds);
   }
-  world.scheduleMs += kSecond;
-  world.wallMs += kSecond;
+  world.scheduleMs += kOneSecond;
+  world.wallMs += kOneSecond;
   schedules.Tick(mode);
-  RC_ASSERT(world.requests.size() == 1u);
-  RC_ASSERT(!world.timers[Index(mode)]);
+  RC_ASSERT(world.requests == std::vector<ScheduleMode>{mode});
+  RC_ASSERT(!world.timers[Slot(mode)]);
   RC_ASSERT(!world.warning.has_value());
-  RC_ASSERT(world.line == std::optional<int32_t>(0));
+  RC_ASSERT(world.line->seconds == 0);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // One schedule's record against the two clocks: what a look shows, when it is due, and how a
-// gap, an unseen warning and a postponement change that. The property test of the two
-// schedules together (schedule_promises.cpp) draws random histories; these are the rows a
-// reader checks by hand.
+// gap, an unseen warning and a postponement change that; then the two schedules through a host.
+// The property test of the two schedules together (schedule_promises.cpp) draws random
+// histories; these are the rows a reader checks by hand.
 #include "services/schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "services/schedules.h"
 
 namespace tamrivo {
 namespace {
@@ -64,6 +69,8 @@ TEST(Schedule, LooksAgainstTheClocks) {
        {{0, -1, 3}, {1000, 2, 2}, {2000, 1, 1}, {3000, 0, 0}, {4000, 0, 0, true}}},
       {"a look before the first second shows no line; early looks take no second off", false, 5,
        {{0, -1, 6}, {500, -1, 6}, {999, -1, 6}, {1000, 5, 5}, {1000, 5, 5}, {1999, 5, 5}}},
+      {"a look exactly two seconds after the last is no gap: due at once", false, 5,
+       {{6000, 0, 0}, {8000, 0, 0, true, 0, true}}},
       {"a stall that ends before the due moment moves nothing", false, 30,
        {{0, -1, 31}, {1000, 30, 30}, {11'500, 20, 20, false, 0, true}, {31'000, 0, 0},
         {32'000, 0, 0, true}}},
@@ -134,26 +141,163 @@ TEST(Schedule, PostponingMovesTheActionTenMinutesLaterAndTakesTheWarningAway) {
   struct PostponeCase {
     const char* name;
     bool atTime;
-    int64_t postponeAt;  // ms after the start
+    int64_t amount;
+    int64_t looksUntil;  // ms after the start: looks every second up to here, warned as due
+    int64_t postponeAt;  // ms after the start, with no look since `looksUntil`
     int64_t dueAt;       // ms after the start, after the postponement
+    int64_t wallStepAt = 0;
+    int64_t wallStep = 0;  // the wall clock set forward this far from `wallStepAt` on
   };
   const PostponeCase cases[] = {
-      {"countdown", false, 1000, 632'000},
-      {"at-time, on the wall clock", true, 1000, 632'000},
-      {"overrun: the end of its wait", false, 50'000, 50'000 + 32'000 + 600'000},
+      {"countdown", false, 30, 1000, 1000, 632'000},
+      {"at-time, on the wall clock", true, 30, 1000, 1000, 632'000},
+      {"overrun: the end of its wait", false, 30, 0, 50'000, 50'000 + 32'000 + 600'000},
+      {"after a stall across the due moment, before any look: the fresh wait moved", false, 30,
+       31'000, 331'000, 331'000 + 32'000 + 600'000},
+      {"due, not yet looked at: ten minutes after the click", false, 30, 31'000, 32'500, 632'500},
+      {"at-time, the clock set forward past it: ten minutes after the click", true, 40, 12'000,
+       12'000, 612'000, 14'000, 660},
+      {"at-time, the clock set back: later with the clock", true, 40, 12'000, 12'000, 742'000,
+       14'000, -100},
   };
   for (const PostponeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Schedule schedule = c.atTime ? StartAtTime(At(0), kWall + 30) : StartCountdown(At(0), 30);
-    NoteWarned(schedule, At(0));
-    Look(schedule, At(c.postponeAt));
-    NoteWarned(schedule, At(c.postponeAt));
+    auto at = [&](int64_t ms) { return At(ms, ms >= c.wallStepAt ? c.wallStep : 0); };
+    Schedule schedule = c.atTime ? StartAtTime(At(0), kWall + c.amount)
+                                 : StartCountdown(At(0), static_cast<int32_t>(c.amount));
+    for (int64_t ms = 0; ms <= c.looksUntil; ms += 1000) LookAndWarn(schedule, At(ms));
     Postpone(schedule, At(c.postponeAt), 600);
     EXPECT_FALSE(schedule.warnedSince.has_value());
     EXPECT_FALSE(See(schedule, At(c.postponeAt)).warns);
-    int64_t at = c.postponeAt;
-    while (at < c.dueAt + 5000 && !LookAndWarn(schedule, At(at)).due) at += 1000;
-    EXPECT_EQ(at, c.dueAt);
+    int64_t ms = c.postponeAt;
+    while (ms < c.dueAt + 5000 && !LookAndWarn(schedule, at(ms)).due) ms += 1000;
+    EXPECT_EQ(ms, c.dueAt);
+  }
+}
+
+// The two schedules through a host that records what they show and ask for.
+class RecordingHost final : public ScheduleHost {
+ public:
+  struct Shown {
+    ScheduleMode mode;
+    int32_t seconds;
+    friend bool operator==(const Shown&, const Shown&) = default;
+    friend void PrintTo(const Shown& shown, std::ostream* os) {
+      *os << (shown.mode == ScheduleMode::Countdown ? "countdown " : "at-time ") << shown.seconds;
+    }
+  };
+
+  int64_t ms = kStart;
+  std::optional<Shown> line;
+  std::optional<Shown> warning;
+  std::vector<ScheduleMode> requests;
+  // Messages that a real warning window may let in while it comes up: run once.
+  std::function<void()> whileShowingWarning;
+
+  Clocks Now() override { return At(ms - kStart); }
+  void SetTimerRunning(ScheduleMode, bool) override {}
+  void ShowStarted() override {}
+  void ShowStopped() override { line.reset(); }
+  void ShowLine(ScheduleMode mode, int32_t seconds) override { line = Shown{mode, seconds}; }
+  bool ShowWarning(ScheduleMode mode, int32_t seconds) override {
+    if (whileShowingWarning) std::exchange(whileShowingWarning, nullptr)();
+    warning = Shown{mode, seconds};
+    return true;
+  }
+  void HideWarning() override { warning.reset(); }
+  void KeepComputerAwake(bool) override {}
+  void RequestAction(ScheduleMode mode) override { requests.push_back(mode); }
+};
+
+constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
+constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
+
+// Seconds of ticks on time, the countdown's timer first.
+void TickSeconds(Schedules& schedules, RecordingHost& host, int seconds) {
+  for (int i = 0; i < seconds; ++i) {
+    host.ms += 1000;
+    for (ScheduleMode mode : {kCountdown, kAtTime}) {
+      if (schedules.Running(mode)) schedules.Tick(mode);
+    }
+  }
+}
+
+TEST(Schedules, WhatTheHostShowsAfterAHistory) {
+  using Shown = RecordingHost::Shown;
+  struct HostCase {
+    const char* name;
+    std::function<void(Schedules&, RecordingHost&)> history;
+    std::vector<ScheduleMode> requests;
+    std::optional<Shown> warning;
+    std::optional<Shown> line;
+  };
+  const HostCase cases[] = {
+      {"a command's stop, with no look after it, takes the warning away",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 30);
+         TickSeconds(s, h, 1);
+         s.StopEvery();
+       },
+       {},
+       std::nullopt,
+       std::nullopt},
+      {"when one schedule acts, the line shows the seconds of the other's warning",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 5);
+         s.Press(kAtTime, 28);
+         TickSeconds(s, h, 6);
+         h.ms += 1000;
+         s.Tick(kCountdown);  // the countdown acts; the at-time tick has not come yet
+       },
+       {kCountdown},
+       Shown{kAtTime, 22},
+       Shown{kAtTime, 22}},
+      {"a postponement clicked before the first look after a stall moves the fresh wait",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 30);
+         TickSeconds(s, h, 31);
+         h.ms += 300'000;
+         s.PostponeWarned();
+         TickSeconds(s, h, 631);  // 962 s after the press: 331 + 32 + 600 is a second away
+       },
+       {},
+       Shown{kCountdown, 0},
+       Shown{kCountdown, 0}},
+      {"a cancel let in while the warning comes up stops it, and no warning stays",
+       [](Schedules& s, RecordingHost& h) {
+         h.whileShowingWarning = [&s] { s.StopEvery(); };
+         s.Press(kCountdown, 30);
+       },
+       {},
+       std::nullopt,
+       std::nullopt},
+      {"a command let in while the warning comes up replaces the schedule: its warning shows",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 100);
+         TickSeconds(s, h, 40);
+         h.whileShowingWarning = [&s] {
+           s.StopEvery();
+           s.Press(kCountdown, 45);
+         };
+         TickSeconds(s, h, 1);  // 60 s left: the warning comes up at this tick
+       },
+       {},
+       Shown{kCountdown, 46},
+       std::nullopt},
+  };
+  for (const HostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingHost host;
+    Schedules schedules(host);
+    c.history(schedules, host);
+    EXPECT_EQ(host.requests, c.requests);
+    EXPECT_EQ(host.warning, c.warning);
+    EXPECT_EQ(host.line, c.line);
+    // The warning speaks for a schedule that runs, and only while it is up.
+    EXPECT_EQ(schedules.Warned().has_value(), host.warning.has_value());
+    if (schedules.Warned()) {
+      EXPECT_TRUE(schedules.Running(*schedules.Warned()));
+    }
   }
 }
 
