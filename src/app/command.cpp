@@ -60,6 +60,11 @@ bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports) 
       WriteNumber(MinuteEdit, command.minute);
       Select(HalfDayCombo, command.afternoon ? kAfternoonItem : kMorningItem);
       break;
+    case CommandKind::AfterProcess:
+    case CommandKind::AfterIdle:
+      // The fields keep what the user set; the action is the one the trigger asks for.
+      Select(ActionCombo, command.action);
+      return StartTrigger(command);
   }
   StopEverySchedule();
   StartStopClicked();

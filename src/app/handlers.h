@@ -11,6 +11,7 @@ namespace tamrivo {
 void StartStopClicked();
 void CountdownTick();
 void AtTimeTick();
+void TriggerTick();
 void ComputerSuspending();
 void ComputerResumed();
 void ClockChanged();

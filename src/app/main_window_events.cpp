@@ -73,7 +73,7 @@ int32_t ProgramMain() {
              "Tamrivo 只在有人看得见的桌面上运行：这里没有人能看到关机前的警告。", kWarningIcon);
     return kNoOneToWarn;
   }
-  const ParsedCommand parsed = ParseCommandLine(ProcessCommandLine());
+  const ParsedCommand parsed = WithProcessesChecked(ParseCommandLine(ProcessCommandLine()));
   if (!parsed.ok()) {
     const OwnedText message = WrongCommandLineMessage(parsed);
     SayWords(WordStream::Error, message.get(), kWarningIcon);
@@ -95,7 +95,9 @@ int32_t ProgramMain() {
       return EndHandOver(command, outcome);
     }
     case CommandKind::Countdown:
-    case CommandKind::AtTime: return EndHandOver(command, HandCommandOver(command, true));
+    case CommandKind::AtTime:
+    case CommandKind::AfterProcess:
+    case CommandKind::AfterIdle: return EndHandOver(command, HandCommandOver(command, true));
     case CommandKind::Cancel:
     case CommandKind::Status: return EndHandOver(command, HandCommandOver(command, false));
   }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "app/fields.h"
 #include "app/forms/main_window.h"
@@ -19,8 +20,11 @@
 #include "services/text.h"
 #include "system/execution_state.h"
 #include "system/power.h"
+#include "system/processes.h"
 #include "system/schedule_clock.h"
+#include "ui/base/text_encoding.h"
 #include "ui/engine/window.h"
+#include "ui/shell/process_watch.h"
 
 namespace tamrivo {
 namespace {
@@ -30,7 +34,37 @@ constexpr int32_t kRunningPeriod = 1000;  // milliseconds; 0 stops a timer
 ScheduleState g_state;
 
 TimerControl TimerOf(ScheduleMode mode) {
-  return mode == ScheduleMode::Countdown ? TimerControl(CountdownTimer) : TimerControl(AtTimeTimer);
+  switch (mode) {
+    case ScheduleMode::Countdown: return CountdownTimer;
+    case ScheduleMode::AtTime: return AtTimeTimer;
+    case ScheduleMode::Trigger: break;
+  }
+  return TriggerTimer;
+}
+
+// What the running trigger waits for, as the line and `status` name it.
+struct TriggerTarget {
+  uint32_t processId = 0;    // given by id
+  std::wstring processName;  // given by name, or the file name of the program with that id
+  double amount = 0;         // idle: the amount in its unit, as given
+  int32_t unit = kSecondsItem;
+};
+TriggerTarget g_trigger;
+
+// 等待 render.exe 结束, 等待 30 分钟无操作.
+OwnedText WaitingLine() {
+  if (CurrentSchedules().Trigger()->event == TriggerWait::Event::Idle) {
+    const OwnedText amount = ToText(g_trigger.amount);
+    const char* unit = g_trigger.unit == kHoursItem     ? " 小时"
+                       : g_trigger.unit == kMinutesItem ? " 分钟"
+                                                        : " 秒";
+    return ConcatTexts({"等待 ", amount, unit, "无操作"});
+  }
+  const OwnedText program =
+      g_trigger.processName.empty()
+          ? ConcatTexts({"进程 ", ToText(static_cast<double>(g_trigger.processId))})
+          : GbkFromWide(g_trigger.processName);
+  return ConcatTexts({"等待 ", program, " 结束"});
 }
 
 void ShowRemaining(int32_t seconds) {
@@ -62,6 +96,9 @@ class MainWindowHost final : public ScheduleHost {
     WriteText(RemainingEdit, "定时器已停止");
   }
   void ShowLine(ScheduleMode, int32_t seconds) override { ShowRemaining(seconds); }
+  void ShowWaiting() override { WriteText(RemainingEdit, WaitingLine().get()); }
+  int64_t SinceInput() override { return MillisecondsSinceInput(); }
+  void TriggerGone() override { StopWatchingProcesses(); }
   bool ShowWarning(ScheduleMode, int32_t seconds) override { return ShowLastWarning(seconds); }
   void HideWarning() override { HideLastWarning(); }
   void KeepComputerAwake(bool awake) override { RequireSystem(awake); }
@@ -153,6 +190,8 @@ void CountdownTick() { g_schedules->Tick(ScheduleMode::Countdown); }
 
 void AtTimeTick() { g_schedules->Tick(ScheduleMode::AtTime); }
 
+void TriggerTick() { g_schedules->Tick(ScheduleMode::Trigger); }
+
 void ComputerSuspending() { g_schedules->Suspending(); }
 
 void ComputerResumed() { g_schedules->Resumed(); }
@@ -169,17 +208,53 @@ void MainWindowDestroyed() { g_schedules->StopAll(); }
 
 bool StopEverySchedule() { return g_schedules->StopEvery(); }
 
+bool StartTrigger(const Command& command) {
+  if (command.kind == CommandKind::AfterIdle) {
+    g_trigger = {.amount = command.amount, .unit = command.unit};
+    const double seconds = command.amount * command.unit;
+    g_schedules->StartTrigger({.event = TriggerWait::Event::Idle,
+                               .idleFor = static_cast<int64_t>(std::llround(seconds * 1000))});
+    return true;
+  }
+  // Every program of the name that runs now; one that has ended since the start looked at
+  // them has ended, and the watch says so at once.
+  const std::vector<uint32_t> ids = command.processId ? std::vector<uint32_t>{command.processId}
+                                                      : ProcessesNamed(command.processName);
+  g_trigger = {.processId = command.processId,
+               .processName = command.processId
+                                  ? ProcessName(command.processId).value_or(std::wstring())
+                                  : command.processName};
+  g_schedules->StartTrigger({.event = TriggerWait::Event::ProcessEnd});
+  if (WatchProcesses(ids, [] { g_schedules->ProcessesEnded(); })) return true;
+  g_schedules->StopEvery();
+  return false;
+}
+
 std::vector<ScheduleReport> ReportSchedules() {
   const Clocks now = g_host.Now();
+  const int32_t action = SelectedItemValue(ActionCombo);
   std::vector<ScheduleReport> reports;
-  for (ScheduleMode mode : {ScheduleMode::Countdown, ScheduleMode::AtTime}) {
+  if (g_schedules->TriggerWaits()) {
+    if (g_schedules->Trigger()->event == TriggerWait::Event::Idle) {
+      reports.push_back({.action = action,
+                         .awaits = Awaited::Idle,
+                         .idleSeconds = g_schedules->Trigger()->idleFor / 1000});
+    } else {
+      reports.push_back({.action = action,
+                         .awaits = Awaited::ProcessEnd,
+                         .processId = g_trigger.processId,
+                         .processName = g_trigger.processName,
+                         .running = g_trigger.processId ? 0 : WatchedProcessesRunning()});
+    }
+  }
+  for (ScheduleMode mode : {ScheduleMode::Countdown, ScheduleMode::AtTime, ScheduleMode::Trigger}) {
     const std::optional<Schedule>& run = g_schedules->Of(mode);
     if (!run) continue;
     // A countdown's aim on the schedule clock, as the wall clock reads it now.
     const int64_t moment = run->aim.clock == Aim::Clock::Wall
                                ? run->aim.at
                                : now.wall + (run->aim.at - now.schedule + 500) / 1000;
-    reports.push_back({.action = SelectedItemValue(ActionCombo),
+    reports.push_back({.action = action,
                        .seconds = See(*run, now).seconds,
                        .moment = moment,
                        .warning = g_schedules->Warned() == mode});

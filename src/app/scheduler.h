@@ -26,6 +26,10 @@ struct ScheduleState {
 // NaN and the infinities give 0.
 int32_t TruncateToInt(double value);
 
+// Starts the trigger of an `after` command in place of every running schedule: a watch on the
+// programs, or an idle wait. False when the programs could not be watched (nothing runs then).
+bool StartTrigger(const Command& command);
+
 // Stops every running schedule as a press on its mode would; false when none ran.
 bool StopEverySchedule();
 

@@ -61,6 +61,15 @@ Schedule StartAtTime(Clocks now, int64_t moment) {
           .lookedAt = now.schedule};
 }
 
+Schedule StartLastMinute(Clocks now) {
+  const int64_t length = kLongestWarningSeconds + 1;
+  // Started a second ago, so that the line shows the number with the warning from the first look.
+  return {.startedAt = now.schedule - kSecond,
+          .aim = {.clock = Aim::Clock::Schedule, .at = now.schedule + length * kSecond},
+          .length = length,
+          .lookedAt = now.schedule};
+}
+
 ScheduleView See(const Schedule& schedule, Clocks now) {
   // The line shows the whole seconds left before the last one: 0 during the last second.
   const int32_t seconds =

@@ -59,6 +59,10 @@ Schedule StartCountdown(Clocks now, int32_t seconds);
 // An at-time schedule aimed at `moment` (whole seconds of the wall clock), due 2 s after it.
 Schedule StartAtTime(Clocks now, int64_t moment);
 
+// The record of a trigger whose event has come: the last warning comes at once, the line and
+// the warning show 60, and the action comes after a minute on screen.
+Schedule StartLastMinute(Clocks now);
+
 // What a look at `now` finds.
 struct ScheduleView {
   bool due = false;      // request the action now

@@ -1,16 +1,22 @@
 #include "services/schedules.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tamrivo {
 namespace {
 
 // In the order in which a look goes through them: the first wins a tie for the warning, and a
 // look that shows every line leaves the last one's on screen.
-constexpr ScheduleMode kModes[] = {ScheduleMode::Countdown, ScheduleMode::AtTime};
+constexpr ScheduleMode kModes[] = {ScheduleMode::Countdown, ScheduleMode::AtTime,
+                                   ScheduleMode::Trigger};
 
 }  // namespace
 
 void Schedules::Press(ScheduleMode mode, int32_t seconds) {
-  if (Running(mode)) {
+  if (Running(ScheduleMode::Trigger)) {
+    Stop(ScheduleMode::Trigger);
+  } else if (Running(mode)) {
     Stop(mode);
   } else {
     const Clocks now = host_.Now();
@@ -18,6 +24,25 @@ void Schedules::Press(ScheduleMode mode, int32_t seconds) {
                                                 : StartAtTime(now, now.wall + seconds));
   }
   LookAt(std::nullopt, false);
+}
+
+void Schedules::StartTrigger(const TriggerWait& wait) {
+  StopEvery();
+  trigger_ = wait;
+  idleSince_ = host_.Now().schedule;
+  ++changes_;
+  lineShowsSeconds_ = false;
+  host_.SetTimerRunning(ScheduleMode::Trigger, wait.event == TriggerWait::Event::Idle);
+  host_.ShowStarted();
+  host_.ShowWaiting();
+  UpdateAwake();
+  LookAt(std::nullopt, false);
+}
+
+void Schedules::ProcessesEnded() {
+  if (!TriggerWaits() || trigger_->event != TriggerWait::Event::ProcessEnd) return;
+  FireTrigger(host_.Now());
+  LookAt(ScheduleMode::Trigger, false);
 }
 
 void Schedules::Tick(ScheduleMode mode) { LookAt(mode, false); }
@@ -58,6 +83,7 @@ bool Schedules::StopEvery() {
 
 void Schedules::StopAll() {
   runs_ = {};
+  if (std::exchange(trigger_, std::nullopt)) host_.TriggerGone();
   ++changes_;
   warned_.reset();
   UpdateAwake();
@@ -77,12 +103,14 @@ void Schedules::Start(ScheduleMode mode, const Schedule& start) {
 void Schedules::Stop(ScheduleMode mode) {
   const bool spokeForIt = warned_ == mode;
   RunOf(mode).reset();
+  const bool triggerGone = mode == ScheduleMode::Trigger && std::exchange(trigger_, std::nullopt);
   ++changes_;
   if (spokeForIt) Unwarn();
   host_.SetTimerRunning(mode, false);
   host_.ShowStopped();
   lineShowsSeconds_ = false;
   UpdateAwake();
+  if (triggerGone) host_.TriggerGone();
   if (spokeForIt) host_.HideWarning();
 }
 
@@ -90,10 +118,12 @@ void Schedules::Stop(ScheduleMode mode) {
 // wakes, and what runs then must not find it due again. The caption and the line stay.
 void Schedules::Fire(ScheduleMode mode) {
   RunOf(mode).reset();
+  const bool triggerGone = mode == ScheduleMode::Trigger && std::exchange(trigger_, std::nullopt);
   ++changes_;
   Unwarn();
   host_.SetTimerRunning(mode, false);
   UpdateAwake();
+  if (triggerGone) host_.TriggerGone();
   host_.HideWarning();
   host_.RequestAction(mode);
 }
@@ -116,6 +146,7 @@ void Schedules::Silence() {
 void Schedules::LookAt(std::optional<ScheduleMode> lineOf, bool everyLine) {
   for (;;) {
     const Clocks now = host_.Now();
+    if (LookAtTrigger(now)) continue;
     std::optional<ScheduleMode> due;
     for (ScheduleMode mode : kModes) {
       std::optional<Schedule>& run = RunOf(mode);
@@ -140,7 +171,7 @@ bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
   std::optional<ScheduleMode> first;
   ScheduleView firstView;
   for (ScheduleMode mode : kModes) {
-    if (!Running(mode)) continue;
+    if (!Of(mode)) continue;
     const ScheduleView view = See(*Of(mode), now);
     if (view.warns && (!first || view.seconds < firstView.seconds)) {
       first = mode;
@@ -168,7 +199,7 @@ bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
 
   std::optional<ScheduleMode> line;
   for (ScheduleMode mode : kModes) {
-    if (Running(mode) && (everyLine || lineOf == mode) && See(*Of(mode), now).hasLine) line = mode;
+    if (Of(mode) && (everyLine || lineOf == mode) && See(*Of(mode), now).hasLine) line = mode;
   }
   if (warned_ && (line || lineShowsSeconds_)) line = warned_;
   if (!line) return true;
@@ -177,8 +208,42 @@ bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
   return true;
 }
 
+// An idle trigger reads the time since input at every look. Waiting, it starts its last minute
+// once no input has come for its amount since the later of its start and the last input; in
+// its last minute, input while the warning is up means someone came back: the warning goes and
+// the wait starts again from that input. True when the look must start again: the host was
+// called, and may have let a message in.
+bool Schedules::LookAtTrigger(Clocks now) {
+  if (!trigger_ || trigger_->event != TriggerWait::Event::Idle) return false;
+  const int64_t lastInput = now.schedule - host_.SinceInput();
+  const std::optional<Schedule>& run = RunOf(ScheduleMode::Trigger);
+  if (!run) {
+    idleSince_ = std::max(idleSince_, lastInput);
+    if (now.schedule - idleSince_ >= trigger_->idleFor) FireTrigger(now);
+    return false;
+  }
+  if (warned_ != ScheduleMode::Trigger || !run->warnedSince || lastInput <= *run->warnedSince) {
+    return false;
+  }
+  RunOf(ScheduleMode::Trigger).reset();
+  idleSince_ = lastInput;
+  ++changes_;
+  Unwarn();
+  lineShowsSeconds_ = false;
+  host_.ShowWaiting();
+  host_.HideWarning();
+  return true;
+}
+
+void Schedules::FireTrigger(Clocks now) {
+  RunOf(ScheduleMode::Trigger) = StartLastMinute(now);
+  ++changes_;
+  host_.SetTimerRunning(ScheduleMode::Trigger, true);
+}
+
 void Schedules::UpdateAwake() {
-  const bool awake = Running(ScheduleMode::Countdown) || Running(ScheduleMode::AtTime);
+  const bool awake = Running(ScheduleMode::Countdown) || Running(ScheduleMode::AtTime) ||
+                     Running(ScheduleMode::Trigger);
   if (awake == awake_) return;
   awake_ = awake;
   host_.KeepComputerAwake(awake);

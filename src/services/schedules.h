@@ -12,7 +12,18 @@
 
 namespace tamrivo {
 
-enum class ScheduleMode : uint8_t { Countdown, AtTime };
+// The window's two modes, and a trigger from the command line.
+enum class ScheduleMode : uint8_t { Countdown, AtTime, Trigger };
+
+// What a trigger waits for before its last minute starts: the end of the programs it watches,
+// or no key or mouse input for `idleFor` milliseconds since the later of its start and the
+// last input.
+struct TriggerWait {
+  enum class Event : uint8_t { ProcessEnd, Idle };
+  Event event = Event::ProcessEnd;
+  int64_t idleFor = 0;
+  friend bool operator==(const TriggerWait&, const TriggerWait&) = default;
+};
 
 // What the schedules read and change outside themselves. Any call but Now may let messages in
 // (a window being made or hidden, the power call), and with them a press, a click or a command
@@ -24,6 +35,10 @@ class ScheduleHost {
   virtual void ShowStarted() = 0;  // the button's caption of a running schedule
   virtual void ShowStopped() = 0;  // the caption of a stopped one, and the line says stopped
   virtual void ShowLine(ScheduleMode mode, int32_t seconds) = 0;  // mode's seconds left
+  virtual void ShowWaiting() = 0;  // the line says what the trigger waits for
+  virtual void TriggerGone() = 0;  // the trigger stopped or acted: what it watched may go
+  // Milliseconds since the last key or mouse input; like Now, it lets no message in.
+  virtual int64_t SinceInput() = 0;
   // The warning speaks for `mode`, `seconds` before its action. False when it could not be
   // shown (its window could not be made).
   virtual bool ShowWarning(ScheduleMode mode, int32_t seconds) = 0;
@@ -42,7 +57,12 @@ class Schedules {
  public:
   explicit Schedules(ScheduleHost& host) : host_(host) {}
 
-  bool Running(ScheduleMode mode) const { return Of(mode).has_value(); }
+  bool Running(ScheduleMode mode) const {
+    return Of(mode).has_value() || (mode == ScheduleMode::Trigger && trigger_.has_value());
+  }
+  // The trigger that runs, waiting for its event or in its last minute.
+  const std::optional<TriggerWait>& Trigger() const { return trigger_; }
+  bool TriggerWaits() const { return trigger_ && !Of(ScheduleMode::Trigger); }
   const std::optional<Schedule>& Of(ScheduleMode mode) const { return runs_[Index(mode)]; }
   // The schedule the warning speaks for, if it is up.
   std::optional<ScheduleMode> Warned() const { return warned_; }
@@ -50,8 +70,13 @@ class Schedules {
   // A press of the start and stop button on `mode`: stops it when it runs, else starts it, as a
   // countdown of `seconds` or aimed at the wall clock's moment `seconds` from now. The press
   // writes no line of its own; its look may show the warning, and with it the warning's number
-  // on a line that shows a number.
+  // on a line that shows a number. While a trigger runs, any press stops the trigger.
   void Press(ScheduleMode mode, int32_t seconds);
+  // A trigger, in place of every running schedule. Its timer runs only while there is
+  // something to look at: an idle wait, or the last minute.
+  void StartTrigger(const TriggerWait& wait);
+  // Every program that a process trigger waits for has ended.
+  void ProcessesEnded();
   // Looks: a tick of a mode's timer shows that mode's line, a resume or a change of the clock
   // every running mode's line.
   void Tick(ScheduleMode mode);
@@ -79,9 +104,13 @@ class Schedules {
   void LookAt(std::optional<ScheduleMode> lineOf, bool everyLine);
   bool ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine);
   void UpdateAwake();
+  bool LookAtTrigger(Clocks now);
+  void FireTrigger(Clocks now);
 
   ScheduleHost& host_;
-  std::array<std::optional<Schedule>, 2> runs_;
+  std::array<std::optional<Schedule>, 3> runs_;
+  std::optional<TriggerWait> trigger_;
+  int64_t idleSince_ = 0;  // an idle wait counts from here (schedule clock, ms)
   // Counts starts and stops, so that a look sees whether a host call let one in.
   uint64_t changes_ = 0;
   bool lineShowsSeconds_ = false;       // the line shows a number, not the stopped text

@@ -95,6 +95,9 @@ class World final : public ScheduleHost {
     line = Shown{mode, seconds};
     linesWritten.push_back(*line);
   }
+  void ShowWaiting() override { line.reset(); }
+  int64_t SinceInput() override { return 0; }
+  void TriggerGone() override {}
   bool ShowWarning(ScheduleMode mode, int32_t seconds) override {
     if (!warningLoaded && !warningLoadable) return false;
     warningLoaded = true;

@@ -183,12 +183,18 @@ class RecordingHost final : public ScheduleHost {
     int32_t seconds;
     friend bool operator==(const Shown&, const Shown&) = default;
     friend void PrintTo(const Shown& shown, std::ostream* os) {
-      *os << (shown.mode == ScheduleMode::Countdown ? "countdown " : "at-time ") << shown.seconds;
+      *os << (shown.mode == ScheduleMode::Countdown ? "countdown "
+              : shown.mode == ScheduleMode::AtTime  ? "at-time "
+                                                    : "trigger ")
+          << shown.seconds;
     }
   };
 
   int64_t ms = kStart;
+  int64_t lastInput = kStart;
   std::optional<Shown> line;
+  bool waiting = false;  // the line says what the trigger waits for
+  int triggersGone = 0;
   std::optional<Shown> warning;
   std::vector<ScheduleMode> requests;
   // Messages that a real warning window may let in while it comes up: run once.
@@ -197,8 +203,20 @@ class RecordingHost final : public ScheduleHost {
   Clocks Now() override { return At(ms - kStart); }
   void SetTimerRunning(ScheduleMode, bool) override {}
   void ShowStarted() override {}
-  void ShowStopped() override { line.reset(); }
-  void ShowLine(ScheduleMode mode, int32_t seconds) override { line = Shown{mode, seconds}; }
+  void ShowStopped() override {
+    line.reset();
+    waiting = false;
+  }
+  void ShowLine(ScheduleMode mode, int32_t seconds) override {
+    line = Shown{mode, seconds};
+    waiting = false;
+  }
+  void ShowWaiting() override {
+    line.reset();
+    waiting = true;
+  }
+  int64_t SinceInput() override { return ms - lastInput; }
+  void TriggerGone() override { ++triggersGone; }
   bool ShowWarning(ScheduleMode mode, int32_t seconds) override {
     if (whileShowingWarning) std::exchange(whileShowingWarning, nullptr)();
     warning = Shown{mode, seconds};
@@ -211,12 +229,15 @@ class RecordingHost final : public ScheduleHost {
 
 constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
 constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
+constexpr ScheduleMode kTrigger = ScheduleMode::Trigger;
+constexpr TriggerWait kProcessEnd{.event = TriggerWait::Event::ProcessEnd};
+constexpr TriggerWait kIdle20s{.event = TriggerWait::Event::Idle, .idleFor = 20'000};
 
 // Seconds of ticks on time, the countdown's timer first.
 void TickSeconds(Schedules& schedules, RecordingHost& host, int seconds) {
   for (int i = 0; i < seconds; ++i) {
     host.ms += 1000;
-    for (ScheduleMode mode : {kCountdown, kAtTime}) {
+    for (ScheduleMode mode : {kCountdown, kAtTime, kTrigger}) {
       if (schedules.Running(mode)) schedules.Tick(mode);
     }
   }
@@ -230,6 +251,7 @@ TEST(Schedules, WhatTheHostShowsAfterAHistory) {
     std::vector<ScheduleMode> requests;
     std::optional<Shown> warning;
     std::optional<Shown> line;
+    bool waiting = false;
   };
   const HostCase cases[] = {
       {"a command's stop, with no look after it, takes the warning away",
@@ -284,6 +306,127 @@ TEST(Schedules, WhatTheHostShowsAfterAHistory) {
        {},
        Shown{kCountdown, 46},
        std::nullopt},
+      {"a process trigger waits without a warning, however long",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kProcessEnd);
+         h.ms += 3'600'000;
+         s.Resumed();
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"when the programs end, the warning and the line show one number from 60",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kProcessEnd);
+         h.ms += 5000;
+         s.ProcessesEnded();
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"and the action comes after a minute on screen, once",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kProcessEnd);
+         s.ProcessesEnded();
+         TickSeconds(s, h, 60);
+         s.ProcessesEnded();
+         TickSeconds(s, h, 3);
+       },
+       {kTrigger},
+       std::nullopt,
+       Shown{kTrigger, 0}},
+      {"a postponed trigger's warning comes back ten minutes later",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kProcessEnd);
+         s.ProcessesEnded();
+         TickSeconds(s, h, 10);
+         s.PostponeWarned();
+         TickSeconds(s, h, 600);
+       },
+       {},
+       Shown{kTrigger, 50},
+       Shown{kTrigger, 50}},
+      {"a press while a trigger waits stops it",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 5);
+         s.Press(kCountdown, 30);
+         TickSeconds(s, h, 30);
+       },
+       {},
+       std::nullopt,
+       std::nullopt},
+      {"an idle trigger waits its amount without input",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 19);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"then its warning comes with 60",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 20);
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"input during the wait counts the amount again from the input",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 10);
+         h.lastInput = h.ms - 500;
+         TickSeconds(s, h, 19);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"input older than the trigger does not shorten its wait",
+       [](Schedules& s, RecordingHost& h) {
+         h.lastInput = h.ms - 3'600'000;
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 19);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"input while its warning is up takes the warning away and waits again",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 25);
+         h.lastInput = h.ms - 200;
+         TickSeconds(s, h, 19);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"and the warning comes again after the amount",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 25);
+         h.lastInput = h.ms - 200;
+         TickSeconds(s, h, 20);  // 20.2 s after the input
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"a command's trigger replaces every running schedule and its warning",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 30);
+         s.Press(kAtTime, 3000);
+         TickSeconds(s, h, 2);
+         s.StartTrigger(kProcessEnd);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
   };
   for (const HostCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,6 +436,7 @@ TEST(Schedules, WhatTheHostShowsAfterAHistory) {
     EXPECT_EQ(host.requests, c.requests);
     EXPECT_EQ(host.warning, c.warning);
     EXPECT_EQ(host.line, c.line);
+    EXPECT_EQ(host.waiting, c.waiting);
     // The warning speaks for a schedule that runs, and only while it is up.
     EXPECT_EQ(schedules.Warned().has_value(), host.warning.has_value());
     if (schedules.Warned()) {
