@@ -48,10 +48,16 @@ constexpr int64_t kTenMinutes = 10 * kMinute;           // 推迟10分钟, P5
 constexpr int64_t kStall = 2 * kOneSecond;              // held up for more than this, P3
 constexpr int32_t kWarningShowsFrom = 60;               // seconds shown when the warning comes
 
-constexpr ScheduleMode kBoth[] = {ScheduleMode::Countdown, ScheduleMode::AtTime};
-std::size_t Slot(ScheduleMode mode) { return mode == ScheduleMode::Countdown ? 0 : 1; }
+constexpr int64_t kTriggerWarning = kMinute;  // a trigger's warning, from its event
+constexpr ScheduleMode kModes[] = {ScheduleMode::Countdown, ScheduleMode::AtTime,
+                                   ScheduleMode::Trigger};
+std::size_t Slot(ScheduleMode mode) {
+  return mode == ScheduleMode::Countdown ? 0 : mode == ScheduleMode::AtTime ? 1 : 2;
+}
 const char* Name(ScheduleMode mode) {
-  return mode == ScheduleMode::Countdown ? "countdown" : "at-time";
+  return mode == ScheduleMode::Countdown ? "countdown"
+         : mode == ScheduleMode::AtTime  ? "at-time"
+                                         : "trigger";
 }
 
 // A promise that did not hold.
@@ -73,8 +79,10 @@ class World final : public ScheduleHost {
 
   int64_t scheduleMs = 36'000'000;
   int64_t wallMs = 3'500'000'000'000;  // ms since 1899-12-30 00:00
-  std::array<bool, 2> timers{};
+  int64_t lastInputMs = 0;             // schedule clock
+  std::array<bool, 3> timers{};
   std::optional<Shown> line;  // a number on the line; none while it shows a text
+  bool lineSaysWaiting = false;
   std::optional<Shown> warning;
   bool warningLoadable = true;
   bool warningLoaded = false;
@@ -90,13 +98,20 @@ class World final : public ScheduleHost {
   }
   void SetTimerRunning(ScheduleMode mode, bool running) override { timers[Slot(mode)] = running; }
   void ShowStarted() override {}
-  void ShowStopped() override { line.reset(); }
+  void ShowStopped() override {
+    line.reset();
+    lineSaysWaiting = false;
+  }
   void ShowLine(ScheduleMode mode, int32_t seconds) override {
     line = Shown{mode, seconds};
+    lineSaysWaiting = false;
     linesWritten.push_back(*line);
   }
-  void ShowWaiting() override { line.reset(); }
-  int64_t SinceInput() override { return 0; }
+  void ShowWaiting() override {
+    line.reset();
+    lineSaysWaiting = true;
+  }
+  int64_t SinceInput() override { return scheduleMs - lastInputMs; }
   void TriggerGone() override {}
   bool ShowWarning(ScheduleMode mode, int32_t seconds) override {
     if (!warningLoaded && !warningLoadable) return false;
@@ -126,6 +141,10 @@ enum class Kind : uint8_t {
   WarningLoad,  // whether the warning can be loaded (`flag`) while it has never been
   Command,      // a command handed over by a later start: every schedule stopped, then, when
                 // `flag`, a press that starts `mode` as Press does
+  Trigger,      // a command's trigger: on `amount` seconds without input when `flag`, else on
+                // the end of programs
+  ProcessEnd,   // every program a process trigger watches has ended
+  Input,        // a key or the mouse touched
   Exit,
 };
 
@@ -137,9 +156,10 @@ struct Event {
 };
 
 std::string Describe(const Event& e) {
-  static const char* const kNames[] = {
-      "Seconds", "LateTick", "PostedTicks", "StillLook",   "Sleep",   "WallStep", "Press",
-      "Cancel",  "Postpone", "AboutOpen",   "WarningLoad", "Command", "Exit"};
+  static const char* const kNames[] = {"Seconds",  "LateTick",   "PostedTicks", "StillLook",
+                                       "Sleep",    "WallStep",   "Press",       "Cancel",
+                                       "Postpone", "AboutOpen",  "WarningLoad", "Command",
+                                       "Trigger",  "ProcessEnd", "Input",       "Exit"};
   return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) + ", " +
          Name(e.mode) + (e.flag ? ", flag)" : ")");
 }
@@ -158,6 +178,8 @@ struct Arbitrary<tamrivo::Event> {
     using tamrivo::Kind;
     using tamrivo::ScheduleMode;
     const auto mode = gen::element(ScheduleMode::Countdown, ScheduleMode::AtTime);
+    const auto anyTimer =
+        gen::element(ScheduleMode::Countdown, ScheduleMode::AtTime, ScheduleMode::Trigger);
     auto make = [](Kind kind, Gen<int64_t> amount, Gen<ScheduleMode> mode, Gen<bool> flag) {
       return gen::map(gen::tuple(amount, mode, flag), [kind](const auto& t) {
         return Event{kind, std::get<0>(t), std::get<1>(t), std::get<2>(t)};
@@ -174,7 +196,7 @@ struct Arbitrary<tamrivo::Event> {
     return gen::weightedOneOf<Event>({
         {30, make(Kind::Seconds, gen::inRange<int64_t>(1, 90), countdown, no)},
         {4, make(Kind::LateTick, gap, countdown, no)},
-        {3, make(Kind::PostedTicks, gen::inRange<int64_t>(1, 50), mode, no)},
+        {3, make(Kind::PostedTicks, gen::inRange<int64_t>(1, 50), anyTimer, no)},
         {3, make(Kind::StillLook, none, countdown, gen::arbitrary<bool>())},
         {5, make(Kind::Sleep, gen::oneOf(gen::inRange<int64_t>(1, 3000), gap), countdown,
                  gen::arbitrary<bool>())},
@@ -188,6 +210,9 @@ struct Arbitrary<tamrivo::Event> {
         {2, make(Kind::AboutOpen, none, countdown, no)},
         {2, make(Kind::WarningLoad, none, countdown, gen::arbitrary<bool>())},
         {3, make(Kind::Command, amount, mode, gen::arbitrary<bool>())},
+        {3, make(Kind::Trigger, gen::inRange<int64_t>(1, 120), countdown, gen::arbitrary<bool>())},
+        {3, make(Kind::ProcessEnd, none, countdown, no)},
+        {4, make(Kind::Input, none, countdown, no)},
         {1, make(Kind::Exit, none, countdown, no)},
     });
   }
@@ -210,6 +235,7 @@ struct Run {
   std::optional<int64_t> onScreenSince;  // its warning, counted after the program could look
   std::optional<int64_t> shownMoment;    // the moment the line or the warning last showed
   bool clockForwardSinceShown = false;
+  bool fromItsEvent = false;  // a trigger's: its line shows a number from its event on
   // This look:
   bool mayAct = false;
   int32_t shows = 0;
@@ -326,7 +352,12 @@ class Promises {
         if (!ButtonsWork()) break;
         const ScheduleMode whose = world_.warning->mode;
         Look(
-            !kShowsLines, [&] { runs_[Slot(whose)].reset(); }, [&] { schedules_.Cancel(); });
+            !kShowsLines,
+            [&] {
+              runs_[Slot(whose)].reset();
+              if (whose == ScheduleMode::Trigger) trigger_.reset();
+            },
+            [&] { schedules_.Cancel(); }, kClicked);
         break;
       }
       case Kind::Postpone: {
@@ -334,7 +365,7 @@ class Promises {
         const ScheduleMode whose = world_.warning->mode;
         Look(
             !kShowsLines, [&] { Postponed(*runs_[Slot(whose)]); },
-            [&] { schedules_.PostponeWarned(); });
+            [&] { schedules_.PostponeWarned(); }, kClicked);
         break;
       }
       case Kind::AboutOpen: aboutOpen_ = true; break;
@@ -342,12 +373,41 @@ class Promises {
       case Kind::Command:
         schedules_.StopEvery();
         runs_ = {};
+        trigger_.reset();
         Observe(false);
         if (e.flag) Press(e.mode, e.amount);
+        break;
+      case Kind::Trigger: {
+        const TriggerWait wait = e.flag ? TriggerWait{.event = TriggerWait::Event::Idle,
+                                                      .idleFor = e.amount * kOneSecond}
+                                        : TriggerWait{.event = TriggerWait::Event::ProcessEnd};
+        Look(
+            !kShowsLines,
+            [&] {
+              runs_ = {};  // a command replaces every running schedule
+              trigger_ =
+                  TriggerModel{.idle = e.flag, .idleMs = e.amount * kOneSecond, .since = Now()};
+            },
+            [&] { schedules_.StartTrigger(wait); });
+        break;
+      }
+      case Kind::ProcessEnd:
+        if (!trigger_ || trigger_->idle || !trigger_->waiting) {
+          schedules_.ProcessesEnded();  // nothing waits for it: nothing changes
+          Observe(false);
+          break;
+        }
+        Look(
+            kShowsLines, [&] { EventCame(); }, [&] { schedules_.ProcessesEnded(); });
+        break;
+      case Kind::Input:
+        world_.lastInputMs = Now();
+        lastInput_ = Now();
         break;
       case Kind::Exit:
         schedules_.StopAll();
         runs_ = {};
+        trigger_.reset();
         exited_ = true;
         Promise("awake exactly while a schedule runs", !world_.awake);
         break;
@@ -363,7 +423,7 @@ class Promises {
   }
 
   void TickRunningTimers() {
-    for (ScheduleMode mode : kBoth) {
+    for (ScheduleMode mode : kModes) {
       if (!exited_ && world_.timers[Slot(mode)]) {
         Look(
             kShowsLines, [] {}, [&] { schedules_.Tick(mode); });
@@ -376,6 +436,11 @@ class Promises {
     Look(
         !kShowsLines,
         [&] {
+          if (trigger_) {  // any press stops a trigger
+            trigger_.reset();
+            runs_[Slot(ScheduleMode::Trigger)].reset();
+            return;
+          }
           std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
           if (run) {
             run.reset();  // a press on a running mode stops it
@@ -398,6 +463,36 @@ class Promises {
         [&] { schedules_.Press(mode, seconds); });
   }
 
+  // A trigger's event has come: its warning shows at once with 60 seconds, the line counts down
+  // with it, and the action comes a second after both show 0, as P1's.
+  void EventCame() {
+    trigger_->waiting = false;
+    tamrivo::Run fired{.pressedAt = Now(),
+                       .lengthMs = kTriggerWarning + kOneSecond,
+                       .lastLook = Now(),
+                       .fromItsEvent = true};
+    fired.momentMs = Now() + fired.lengthMs;
+    LookAt(fired);
+    runs_[Slot(ScheduleMode::Trigger)] = fired;
+  }
+
+  // An idle trigger at a look: its event comes once no input has come for its amount since the
+  // later of the command and the last input; input while its warning is up means someone came
+  // back: the warning goes and the wait starts again from that input.
+  void LookAtTrigger() {
+    if (!trigger_ || !trigger_->idle) return;
+    std::optional<tamrivo::Run>& run = runs_[Slot(ScheduleMode::Trigger)];
+    if (!trigger_->waiting && run && run->onScreenSince && lastInput_ > *run->onScreenSince) {
+      run.reset();
+      trigger_->waiting = true;
+      trigger_->since = lastInput_;
+    }
+    if (trigger_->waiting) {
+      trigger_->since = std::max(trigger_->since, lastInput_);
+      if (Now() - trigger_->since >= trigger_->idleMs) EventCame();
+    }
+  }
+
   // Ten minutes later than it would have come, and never sooner than ten minutes from now.
   void Postponed(tamrivo::Run& run) {
     if (run.missed) {
@@ -418,12 +513,18 @@ class Promises {
   // looks change a line only while it shows a number. `before` is what the event changes in the
   // model once it has looked (a press, a stop, a postponement); `body` is the call.
   static constexpr bool kShowsLines = true;
+  static constexpr bool kClicked = true;
+  // A click on the warning acts on the schedule it speaks for before the program notices any
+  // input since its last look: `clicked`.
   template <typename Before, typename Body>
-  void Look(bool showsLines, Before before, Body body) {
+  void Look(bool showsLines, Before before, Body body, bool clicked = false) {
     aboutOpen_ = false;  // every look enables the warning again
+    // Input while a warning was up counts before a stall since then makes it count afresh.
+    if (!clicked) LookAtTrigger();
     for (auto& run : runs_)
       if (run) LookAt(*run);
     before();
+    if (clicked) LookAtTrigger();
     for (auto& run : runs_) {
       if (!run) continue;
       run->shows = Shows(MsLeft(*run));
@@ -437,7 +538,7 @@ class Promises {
     Promise("P1 a press, a cancel or a postponement writes no number on a line that said stopped",
             showsLines || !lineWasText || world_.linesWritten.empty());
 
-    std::array<bool, 2> acted{};
+    std::array<bool, 3> acted{};
     for (ScheduleMode mode : world_.requests) {
       std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
       Promise("P4 once: only a running schedule acts, and once",
@@ -451,11 +552,13 @@ class Promises {
       Promise("P3 never unwarned: its warning was on screen", run->onScreenSince.has_value());
       Promise("P2, P3 and P5: only at the moment they allow", run->mayAct);
     }
-    for (ScheduleMode mode : kBoth) {
+    for (ScheduleMode mode : kModes) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
       Promise("P6 not late: the first look that may act does",
               acted[Slot(mode)] || !run || !run->mayAct);
-      if (acted[Slot(mode)]) runs_[Slot(mode)].reset();
+      if (!acted[Slot(mode)]) continue;
+      runs_[Slot(mode)].reset();
+      if (mode == ScheduleMode::Trigger) trigger_.reset();
     }
     for (const World::Shown& line : world_.linesWritten) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(line.mode)];
@@ -464,7 +567,7 @@ class Promises {
       Promise(
           "P1 a schedule's first number on the line comes a second after the press, or as its "
           "warning's",
-          Now() - run->pressedAt >= kOneSecond ||
+          Now() - run->pressedAt >= kOneSecond || run->fromItsEvent ||
               (world_.warning && world_.warning->mode == line.mode));
     }
     for (const World::Shown& warning : world_.warningsShown) {
@@ -477,12 +580,20 @@ class Promises {
 
   // After each call: what is on screen now.
   void Observe(bool looked) {
-    for (ScheduleMode mode : kBoth) {
+    for (ScheduleMode mode : kModes) {
+      // A trigger that waits for programs to end has nothing to look at: no timer, no cost.
+      const bool looks = runs_[Slot(mode)].has_value() ||
+                         (mode == ScheduleMode::Trigger && trigger_ && trigger_->idle);
       Promise("P4 once: a schedule's timer runs until it acts or is stopped, and no longer",
-              runs_[Slot(mode)].has_value() == world_.timers[Slot(mode)]);
+              looks == world_.timers[Slot(mode)]);
     }
     Promise("awake exactly while a schedule runs",
-            world_.awake == (runs_[0].has_value() || runs_[1].has_value()));
+            world_.awake == (runs_[0].has_value() || runs_[1].has_value() || runs_[2].has_value() ||
+                             trigger_.has_value()));
+    if (trigger_ && trigger_->waiting) {
+      Promise("the line says what a waiting trigger waits for",
+              world_.lineSaysWaiting && !world_.line);
+    }
     if (world_.warning) {
       Promise("the warning speaks for a schedule that runs",
               runs_[Slot(world_.warning->mode)].has_value());
@@ -492,7 +603,7 @@ class Promises {
     // Whose warning: the running schedule with the fewest seconds that warrants it, the
     // countdown's when both show the same.
     std::optional<ScheduleMode> whose;
-    for (ScheduleMode mode : kBoth) {
+    for (ScheduleMode mode : kModes) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
       if (run && run->warrants && (!whose || run->shows < runs_[Slot(*whose)]->shows)) whose = mode;
     }
@@ -508,7 +619,7 @@ class Promises {
                 world_.line->seconds == world_.warning->seconds);
       }
     }
-    for (ScheduleMode mode : kBoth) {
+    for (ScheduleMode mode : kModes) {
       std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
       if (!run) continue;
       if (whose == mode) {
@@ -526,7 +637,16 @@ class Promises {
 
   World world_;
   Schedules schedules_{world_};
-  std::array<std::optional<tamrivo::Run>, 2> runs_;
+  std::array<std::optional<tamrivo::Run>, 3> runs_;
+  // A command's trigger: what it waits for; its run is in runs_ once its event has come.
+  struct TriggerModel {
+    bool idle = false;
+    int64_t idleMs = 0;
+    int64_t since = 0;  // an idle wait counts from here
+    bool waiting = true;
+  };
+  std::optional<TriggerModel> trigger_;
+  int64_t lastInput_ = 0;
   bool aboutOpen_ = false;
   bool exited_ = false;
 };
@@ -570,6 +690,23 @@ TEST(SchedulePromises, HoldInTheHistoriesThatOnceBrokeThem) {
         {Seconds, 2},
         {WallStep, 660, kCountdown, true},
         {Seconds, 700}}},
+      {"an idle trigger: the warning after its amount, input takes it away, then again",
+       {{Trigger, 20, kCountdown, true},
+        {Seconds, 25},
+        {Input},
+        {Seconds, 30},
+        {Postpone},
+        {Seconds, 700}}},
+      {"a process trigger acts a minute after the programs end, once",
+       {{Trigger, 0, kCountdown, false}, {Seconds, 5}, {ProcessEnd}, {Seconds, 70}, {ProcessEnd}}},
+      {"a press stops a waiting trigger; a cancel a warned one",
+       {{Trigger, 5, kCountdown, true},
+        {Press, 10, kCountdown},
+        {Seconds, 3},
+        {Trigger, 0, kCountdown, false},
+        {ProcessEnd},
+        {Cancel},
+        {Seconds, 70}}},
   };
   for (const Case& c : cases) {
     try {
