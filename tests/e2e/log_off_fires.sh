@@ -34,13 +34,14 @@ since_press() { awk -v a="$pressed" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f"
 
 cp -a "$build/wineprefix" "$WINEPREFIX" || fail "the prefix could not be copied"
 "$build/wine-run" "$build/tamrivo.exe" </dev/null >/dev/null 2>&1 &
+# Started by its Linux path, it carries that path. Found before the countdown starts: on a busy
+# machine the driver can return after the log-off has already ended it.
+pid=$(linux_pid_of "$build/tamrivo.exe") || fail "no Linux process of tamrivo.exe"
 
 out=$(driver start "$seconds")
 echo "$out"
 pressed=$(sed -n 's/^pressed //p' <<<"$out")
 [ -n "$pressed" ] || fail "the countdown could not be started"
-# Started by its Linux path, it carries that path.
-pid=$(linux_pid_of "$build/tamrivo.exe") || fail "no Linux process of tamrivo.exe"
 
 if [ "$stop" -gt 0 ]; then
   from=$(since_press)

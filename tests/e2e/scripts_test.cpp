@@ -126,14 +126,27 @@ TEST_F(ScriptTest, ABatchFileGoesOnPastTheFirstStartAndCancelSaysWhatItDid) {
 
 // The words in a file that a start wrote, as a script reads them: in the code page of the
 // console the batch runs in, else the ANSI one.
-std::wstring Decoded(const std::string& bytes) {
+UINT ScriptCodePage() {
   const UINT console = GetConsoleOutputCP();
-  const UINT page = console ? console : GetACP();
+  return console ? console : GetACP();
+}
+
+std::wstring Decoded(const std::string& bytes) {
   std::wstring text(bytes.size(), L'\0');
   text.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
-                          static_cast<int>(text.size()))));
+      MultiByteToWideChar(ScriptCodePage(), 0, bytes.data(), static_cast<int>(bytes.size()),
+                          text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+// The text as that code page carries it: Chinese comes through a Chinese code page, and as
+// question marks through code page 1252.
+std::wstring Carried(const std::wstring& text) {
+  char bytes[256] = {};
+  const int length =
+      WideCharToMultiByte(ScriptCodePage(), 0, text.data(), static_cast<int>(text.size()), bytes,
+                          sizeof bytes, nullptr, nullptr);
+  return Decoded(std::string(bytes, static_cast<std::size_t>(length > 0 ? length : 0)));
 }
 
 // What a start says goes to the stream a script redirected, with nothing that waits for a click:
@@ -153,8 +166,8 @@ TEST_F(ScriptTest, StatusHelpAndAWrongLineGoWhereTheBatchRedirectedThem) {
       ">> \"%~dp0out.txt\" echo code %errorlevel%\r\n");
   ASSERT_TRUE(wrong) << "the batch did not end: a box waits for a click";
   const std::wstring error = Decoded(*wrong);
-  EXPECT_NE(error.find(L"“0s”"), std::wstring::npos) << *wrong;
-  EXPECT_NE(error.find(L"用法："), std::wstring::npos) << *wrong;
+  EXPECT_NE(error.find(Carried(L"“0s”")), std::wstring::npos) << *wrong;
+  EXPECT_NE(error.find(Carried(L"用法：")), std::wstring::npos) << *wrong;
   EXPECT_TRUE(error.ends_with(L"\r\ncode 2\r\n")) << *wrong;
 
   const std::optional<std::string> help = RunBatch(
@@ -162,7 +175,7 @@ TEST_F(ScriptTest, StatusHelpAndAWrongLineGoWhereTheBatchRedirectedThem) {
       ">> \"%~dp0out.txt\" echo code %errorlevel%\r\n");
   ASSERT_TRUE(help) << "the batch did not end";
   const std::wstring usage = Decoded(*help);
-  EXPECT_TRUE(usage.starts_with(L"用法：")) << *help;
+  EXPECT_TRUE(usage.starts_with(Carried(L"用法："))) << *help;
   EXPECT_NE(usage.find(L"status"), std::wstring::npos) << *help;
   EXPECT_TRUE(usage.ends_with(L"\r\ncode 0\r\n")) << *help;
   EXPECT_TRUE(TamrivoWindows().empty());
@@ -294,7 +307,7 @@ TEST_F(ScriptTest, AStartWhereNoOneCanSeeTheWarningRefuses) {
     TerminateProcess(info.hProcess, 99);
     CloseHandle(info.hProcess);
     EXPECT_EQ(code, 3u);
-    EXPECT_NE(Decoded(ReadBytes(errors)).find(L"警告"), std::wstring::npos);
+    EXPECT_NE(Decoded(ReadBytes(errors)).find(Carried(L"警告")), std::wstring::npos);
     // A start that had gone on would have started a Tamrivo of its own there.
     const std::vector<DWORD> left = TamrivoProcesses();
     EXPECT_TRUE(left.empty()) << left.size() << " Tamrivo started where no one sees it";

@@ -6,13 +6,16 @@
 # pid; fails when none appears within about 5 s.
 #   linux_pid_of 'Z:\path\to\program.exe'
 linux_pid_of() {
-  local wanted=$1 pid first
-  for _ in $(seq 500); do
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-      first=$(tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | head -n1) || continue
-      [ "$first" = "$wanted" ] && { echo "$pid"; return 0; }
+  local wanted=$1 pid first deadline=$((SECONDS + 5)) entry
+  while :; do
+    for entry in /proc/[0-9]*; do
+      # read, not a pipe of two programs per process: on a busy machine the forks alone made
+      # one pass over the processes take seconds.
+      first=""
+      IFS= read -r -d '' first 2>/dev/null <"$entry/cmdline"
+      [ "$first" = "$wanted" ] && { echo "${entry#/proc/}"; return 0; }
     done
+    ((SECONDS < deadline)) || return 1
     sleep 0.01
   done
-  return 1
 }
