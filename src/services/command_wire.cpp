@@ -1,6 +1,5 @@
 #include "services/command_wire.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "services/datetime.h"
@@ -9,6 +8,14 @@ namespace tamrivo {
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
+
+// The value in decimal as printf's "%0Nd" writes it: at least `width` characters, with zeros
+// between the sign and the digits.
+std::string ZeroPadded(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(value < 0 ? 1 : 0, width - text.size(), '0');
+  return text;
+}
 
 // The record in the bytes, when they are exactly one of its size.
 template <typename Record>
@@ -120,10 +127,11 @@ std::string StatusLine(const ScheduleReport& report) {
     --days;
   }
   const DateTimeFields date = SplitDateTime(DateTime{static_cast<double>(days)});
-  char moment[40];
-  std::snprintf(moment, sizeof moment, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month,
-                date.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-                static_cast<int>(second % 60));
+  const std::string moment = ZeroPadded(date.year, 4) + "-" + ZeroPadded(date.month, 2) + "-" +
+                             ZeroPadded(date.day, 2) + " " +
+                             ZeroPadded(static_cast<int>(second / 3600), 2) + ":" +
+                             ZeroPadded(static_cast<int>(second / 60 % 60), 2) + ":" +
+                             ZeroPadded(static_cast<int>(second % 60), 2);
   std::string line(ActionWord(report.action));
   line += " in " + std::to_string(report.seconds) + "s at " + moment;
   if (report.warning) line += " warning";
