@@ -76,8 +76,9 @@ ParsedCommand WithProcessesChecked(ParsedCommand parsed) {
   if (!parsed.ok() || command.kind != CommandKind::AfterProcess) return parsed;
   const std::vector<uint32_t> ids = command.processId ? std::vector<uint32_t>{command.processId}
                                                       : ProcessesNamed(command.processName);
+  const std::string id = std::to_string(command.processId);
   const std::wstring word =
-      command.processId ? std::to_wstring(command.processId) : command.processName;
+      command.processId ? std::wstring(id.begin(), id.end()) : command.processName;
   CommandError error = ids.empty() ? CommandError::NoSuchProcess : CommandError::None;
   for (uint32_t id : ids) {
     const WaitRight right = MayWaitFor(id);

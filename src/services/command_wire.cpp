@@ -1,7 +1,6 @@
 #include "services/command_wire.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -12,6 +11,21 @@ namespace tamrivo {
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
+
+// The value in decimal as printf's "%0Nd" writes it: at least `width` characters, with zeros
+// between the sign and the digits.
+std::string ZeroPadded(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(value < 0 ? 1 : 0, width - text.size(), '0');
+  return text;
+}
+
+// The whole number in decimal, as wide text. (std::to_wstring would bring in the C library's
+// formatter, which std::to_string does not.)
+std::wstring Decimal(int64_t value) {
+  const std::string digits = std::to_string(value);
+  return std::wstring(digits.begin(), digits.end());
+}
 
 // The record in the bytes, when they are exactly one of its size.
 template <typename Record>
@@ -195,24 +209,25 @@ std::wstring StatusLine(const ScheduleReport& report) {
         --days;
       }
       const DateTimeFields date = SplitDateTime(DateTime{static_cast<double>(days)});
-      char moment[40];
-      std::snprintf(moment, sizeof moment, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month,
-                    date.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-                    static_cast<int>(second % 60));
-      line += L" in " + std::to_wstring(report.seconds) + L"s at " +
-              std::wstring(moment, moment + std::char_traits<char>::length(moment));
+      const std::string moment = ZeroPadded(date.year, 4) + "-" + ZeroPadded(date.month, 2) + "-" +
+                                 ZeroPadded(date.day, 2) + " " +
+                                 ZeroPadded(static_cast<int>(second / 3600), 2) + ":" +
+                                 ZeroPadded(static_cast<int>(second / 60 % 60), 2) + ":" +
+                                 ZeroPadded(static_cast<int>(second % 60), 2);
+      line +=
+          L" in " + Decimal(report.seconds) + L"s at " + std::wstring(moment.begin(), moment.end());
       break;
     }
     case Awaited::ProcessEnd:
       line += L" after ";
       if (report.processId != 0) {
-        line += std::to_wstring(report.processId);
+        line += Decimal(report.processId);
         if (!report.processName.empty()) line += L" (" + report.processName + L")";
       } else {
-        line += report.processName + L" (" + std::to_wstring(report.running) + L" running)";
+        line += report.processName + L" (" + Decimal(report.running) + L" running)";
       }
       break;
-    case Awaited::Idle: line += L" after idle " + std::to_wstring(report.idleSeconds) + L"s"; break;
+    case Awaited::Idle: line += L" after idle " + Decimal(report.idleSeconds) + L"s"; break;
   }
   if (report.warning) line += L" warning";
   return line;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
+#include <string>
 #include <time.h>  // clock_gettime
 
 #include "services/int32_wrap.h"
@@ -212,17 +212,12 @@ double DateTimeDifference(DateTime first, DateTime second, int32_t unit) {
 
 OwnedText FormatDateTime(DateTime value) {
   const DateTimeFields f = SplitDateTime(value);
-  char text[64];  // "9999年12月31日23时59分59秒" is 27 bytes
-  int length = std::snprintf(text, sizeof text, "%d年%d月%d日", f.year, f.month, f.day);
-  char* time = text + length;
-  const size_t room = sizeof text - length;
-  if (f.second != 0) {
-    std::snprintf(time, room, "%d时%d分%d秒", f.hour, f.minute, f.second);
-  } else if (f.minute != 0) {
-    std::snprintf(time, room, "%d时%d分", f.hour, f.minute);
-  } else if (f.hour != 0) {
-    std::snprintf(time, room, "%d时", f.hour);
-  }
+  std::string text =
+      std::to_string(f.year) + "年" + std::to_string(f.month) + "月" + std::to_string(f.day) + "日";
+  // The time down to its last unit that is not zero.
+  if (f.hour != 0 || f.minute != 0 || f.second != 0) text += std::to_string(f.hour) + "时";
+  if (f.minute != 0 || f.second != 0) text += std::to_string(f.minute) + "分";
+  if (f.second != 0) text += std::to_string(f.second) + "秒";
   return OwnedText::Copy(text);
 }
 

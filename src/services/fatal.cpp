@@ -8,7 +8,10 @@ namespace tamrivo {
 namespace {
 
 void WriteToStandardError(const char* text, const char* caption) {
-  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fputs(caption, stderr);
+  std::fputs(": ", stderr);
+  std::fputs(text, stderr);
+  std::fputc('\n', stderr);
 }
 
 void ExitNow(int exitCode) { std::_Exit(exitCode); }

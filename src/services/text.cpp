@@ -1,8 +1,8 @@
 #include "services/text.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "services/fatal.h"
 
@@ -43,9 +43,9 @@ char* AllocateText(std::size_t bytes) {
   void* block = std::malloc(bytes);
   if (!block) {
     // The message counts the request as the program's 32-bit integers do.
-    char message[64];
-    std::snprintf(message, sizeof message, "分配 %d 字节内存失败!", static_cast<int>(bytes));
-    ReportFatalError(message);
+    const std::string message =
+        "分配 " + std::to_string(static_cast<int>(bytes)) + " 字节内存失败!";
+    ReportFatalError(message.c_str());
   }
   return static_cast<char*>(block);
 }

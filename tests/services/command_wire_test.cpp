@@ -135,6 +135,10 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
   EXPECT_EQ(StatusFromWire(&wire, sizeof wire), reports);
   EXPECT_EQ(StatusLine(reports[0]), L"restart in 7179s at 2026-12-13 03:33:02");
   EXPECT_EQ(StatusLine(reports[1]), L"hibernate in 0s at 2026-12-13 01:33:23 warning");
+  // 0100-01-01: a year of three digits is padded to four.
+  EXPECT_EQ(
+      StatusLine({.action = 2, .seconds = 5, .moment = -657434 * kDay + 3 * 3600 + 4 * 60 + 5}),
+      L"restart in 5s at 0100-01-01 03:04:05");
   const WireStatus none = ToWire(std::vector<ScheduleReport>{});
   EXPECT_EQ(StatusFromWire(&none, sizeof none), std::vector<ScheduleReport>{});
 
