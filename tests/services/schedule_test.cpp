@@ -197,8 +197,10 @@ class RecordingHost final : public ScheduleHost {
   int triggersGone = 0;
   std::optional<Shown> warning;
   std::vector<ScheduleMode> requests;
-  // Messages that a real warning window may let in while it comes up: run once.
+  // Messages that a real warning window may let in while it comes up, or the power call while
+  // it runs: each run once.
   std::function<void()> whileShowingWarning;
+  std::function<void()> whileRequestingAction;
 
   Clocks Now() override { return At(ms - kStart); }
   void SetTimerRunning(ScheduleMode, bool) override {}
@@ -224,7 +226,10 @@ class RecordingHost final : public ScheduleHost {
   }
   void HideWarning() override { warning.reset(); }
   void KeepComputerAwake(bool) override {}
-  void RequestAction(ScheduleMode mode) override { requests.push_back(mode); }
+  void RequestAction(ScheduleMode mode) override {
+    requests.push_back(mode);
+    if (whileRequestingAction) std::exchange(whileRequestingAction, nullptr)();
+  }
 };
 
 constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
@@ -293,6 +298,15 @@ TEST(Schedules, WhatTheHostShowsAfterAHistory) {
        {},
        std::nullopt,
        std::nullopt},
+      {"a cancel let in while the action is asked for finds no warning to act on",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 5);
+         h.whileRequestingAction = [&s] { s.Cancel(); };
+         TickSeconds(s, h, 7);
+       },
+       {kCountdown},
+       std::nullopt,
+       Shown{kCountdown, 0}},
       {"a command let in while the warning comes up replaces the schedule: its warning shows",
        [](Schedules& s, RecordingHost& h) {
          s.Press(kCountdown, 100);
