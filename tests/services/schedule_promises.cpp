@@ -618,6 +618,8 @@ class Promises {
         Promise("P7 one number: the line and the warning",
                 world_.line->seconds == world_.warning->seconds);
       }
+      Promise("P7 one number: no waiting trigger's text beside the warning",
+              !world_.lineSaysWaiting);
     }
     for (ScheduleMode mode : kModes) {
       std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
