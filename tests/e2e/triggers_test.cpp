@@ -6,6 +6,7 @@
 #include "program_fixture.h"
 
 #include "app/forms/warning_window.h"
+#include "suspended_process.h"
 
 namespace tamrivo::e2e {
 namespace {
@@ -13,29 +14,9 @@ namespace {
 constexpr wchar_t kWarningTitle[] = L"Tamrivo 提醒";
 
 // A program that runs until the test ends it.
-class WaitedProgram {
+class WaitedProgram : public test::SuspendedProcess {
  public:
-  WaitedProgram() {
-    const std::wstring program = DriverDirectory() + L"\\countdown_driver.exe";
-    std::wstring line = L"countdown_driver.exe";
-    STARTUPINFOW startup{.cb = sizeof startup};
-    CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                   nullptr, &startup, &info_);
-  }
-  ~WaitedProgram() {
-    End();
-    if (info_.hThread) CloseHandle(info_.hThread);
-    if (info_.hProcess) CloseHandle(info_.hProcess);
-  }
-  DWORD id() const { return info_.dwProcessId; }
-  void End() {
-    if (!info_.hProcess) return;
-    TerminateProcess(info_.hProcess, 0);
-    WaitForSingleObject(info_.hProcess, 10000);
-  }
-
- private:
-  PROCESS_INFORMATION info_{};
+  WaitedProgram() : SuspendedProcess(DriverDirectory() + L"\\countdown_driver.exe") {}
 };
 
 class TriggerTest : public ProgramTest {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "suspended_process.h"
 #include "ui/shell/process_watch.h"
 #include "ui_support.h"
 
@@ -17,32 +18,17 @@ namespace {
 int g_ended = 0;
 int g_otherEnded = 0;
 
-// A process that runs until it is ended.
-class Sleeper {
+// A process that runs until it is ended: cmd.exe, suspended.
+class Sleeper : public test::SuspendedProcess {
  public:
-  Sleeper() {
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    std::wstring program = std::wstring(system) + L"\\cmd.exe";
-    std::wstring line = L"cmd.exe /c exit";
-    STARTUPINFOW startup{.cb = sizeof startup};
-    CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                   CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info_);
-  }
-  ~Sleeper() {
-    End();
-    if (info_.hProcess) CloseHandle(info_.hProcess);
-    if (info_.hThread) CloseHandle(info_.hThread);
-  }
-  uint32_t id() const { return info_.dwProcessId; }
-  void End() {
-    if (!info_.hProcess) return;
-    TerminateProcess(info_.hProcess, 0);
-    WaitForSingleObject(info_.hProcess, 10000);
-  }
+  Sleeper() : SuspendedProcess(SystemProgram(L"cmd.exe")) {}
 
  private:
-  PROCESS_INFORMATION info_{};
+  static std::wstring SystemProgram(const wchar_t* name) {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    return std::wstring(system) + L"\\" + name;
+  }
 };
 
 class ProcessWatchTest : public testing::Test {
