@@ -71,14 +71,15 @@ bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports) 
   return true;
 }
 
+std::vector<uint32_t> ProcessesOf(const Command& command) {
+  return command.processId ? std::vector<uint32_t>{command.processId}
+                           : ProcessesNamed(command.processName);
+}
+
 ParsedCommand WithProcessesChecked(ParsedCommand parsed) {
   const Command& command = parsed.command;
   if (!parsed.ok() || command.kind != CommandKind::AfterProcess) return parsed;
-  const std::vector<uint32_t> ids = command.processId ? std::vector<uint32_t>{command.processId}
-                                                      : ProcessesNamed(command.processName);
-  const std::string id = std::to_string(command.processId);
-  const std::wstring word =
-      command.processId ? std::wstring(id.begin(), id.end()) : command.processName;
+  const std::vector<uint32_t> ids = ProcessesOf(command);
   CommandError error = ids.empty() ? CommandError::NoSuchProcess : CommandError::None;
   for (uint32_t id : ids) {
     const WaitRight right = MayWaitFor(id);
@@ -87,7 +88,10 @@ ParsedCommand WithProcessesChecked(ParsedCommand parsed) {
     if (right == WaitRight::NoSuchProcess && command.processId) error = CommandError::NoSuchProcess;
   }
   if (error == CommandError::None) return parsed;
-  return {.error = error, .word = word};
+  const std::string digits = std::to_string(command.processId);
+  return {
+      .error = error,
+      .word = command.processId ? std::wstring(digits.begin(), digits.end()) : command.processName};
 }
 
 const char* CommandUsage() {

@@ -26,6 +26,10 @@ inline constexpr int32_t kUnreachable = 4;  // a Tamrivo runs but could not be r
 // scheduled.
 bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports);
 
+// The processes a process trigger waits for, as they run now: the one with its id, or every one
+// with its file name.
+std::vector<uint32_t> ProcessesOf(const Command& command);
+
 // A process trigger's programs must run when the command is given, each one that Tamrivo may
 // wait on: the start looks, so that a script hears of a mistyped name at once. Other commands
 // pass as they are.

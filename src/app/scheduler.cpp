@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command.h"
 #include "app/fields.h"
 #include "app/forms/main_window.h"
 #include "app/handlers.h"
@@ -42,23 +43,26 @@ TimerControl TimerOf(ScheduleMode mode) {
   return TriggerTimer;
 }
 
-// What the running trigger waits for, as the line and `status` name it.
+// The programs a process trigger waits for, as the line and `status` name them. (What an idle
+// trigger waits for, the schedules hold.)
 struct TriggerTarget {
   uint32_t processId = 0;    // given by id
   std::wstring processName;  // given by name, or the file name of the program with that id
-  double amount = 0;         // idle: the amount in its unit, as given
-  int32_t unit = kSecondsItem;
 };
 TriggerTarget g_trigger;
 
-// 等待 render.exe 结束, 等待 30 分钟无操作.
+// 等待 render.exe 结束; 等待 30 分钟无操作, in the largest unit that gives a whole number.
 OwnedText WaitingLine() {
-  if (CurrentSchedules().Trigger()->event == TriggerWait::Event::Idle) {
-    const OwnedText amount = ToText(g_trigger.amount);
-    const char* unit = g_trigger.unit == kHoursItem     ? " 小时"
-                       : g_trigger.unit == kMinutesItem ? " 分钟"
-                                                        : " 秒";
-    return ConcatTexts({"等待 ", amount, unit, "无操作"});
+  const TriggerWait& wait = *CurrentSchedules().Trigger();
+  if (wait.event == TriggerWait::Event::Idle) {
+    const int64_t seconds = wait.idleFor / 1000;
+    const int64_t unit = seconds % 3600 == 0 ? 3600 : seconds % 60 == 0 ? 60 : 1;
+    const OwnedText amount = ToText(static_cast<double>(seconds / unit));
+    return ConcatTexts({"等待 ", amount,
+                        unit == 3600 ? " 小时"
+                        : unit == 60 ? " 分钟"
+                                     : " 秒",
+                        "无操作"});
   }
   const OwnedText program =
       g_trigger.processName.empty()
@@ -210,7 +214,6 @@ bool StopEverySchedule() { return g_schedules->StopEvery(); }
 
 bool StartTrigger(const Command& command) {
   if (command.kind == CommandKind::AfterIdle) {
-    g_trigger = {.amount = command.amount, .unit = command.unit};
     const double seconds = command.amount * command.unit;
     g_schedules->StartTrigger({.event = TriggerWait::Event::Idle,
                                .idleFor = static_cast<int64_t>(std::llround(seconds * 1000))});
@@ -218,8 +221,7 @@ bool StartTrigger(const Command& command) {
   }
   // Every program of the name that runs now; one that has ended since the start looked at
   // them has ended, and the watch says so at once.
-  const std::vector<uint32_t> ids = command.processId ? std::vector<uint32_t>{command.processId}
-                                                      : ProcessesNamed(command.processName);
+  const std::vector<uint32_t> ids = ProcessesOf(command);
   g_trigger = {.processId = command.processId,
                .processName = command.processId
                                   ? ProcessName(command.processId).value_or(std::wstring())

@@ -3,9 +3,6 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include <algorithm>
-#include <cwctype>
-
 namespace tamrivo {
 namespace {
 

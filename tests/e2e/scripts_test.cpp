@@ -2,14 +2,12 @@
 // cmd.exe, which waits for every program a batch starts, and starts that race each other. Here
 // no Tamrivo runs before a test; the one a start makes is found by its window and ended by
 // force when the test is over.
-#include <windows.h>
-#include <tlhelp32.h>
-
 #include <regex>
 #include <set>
 #include <string>
 
 #include "program_fixture.h"
+#include "system/processes.h"
 
 namespace tamrivo::e2e {
 namespace {
@@ -31,6 +29,17 @@ HWND TamrivoWindow() {
   return windows.size() == 1 ? windows[0] : nullptr;
 }
 
+// Ends the processes by force, each before the next.
+void EndProcesses(const std::set<DWORD>& ids) {
+  for (DWORD id : ids) {
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+      TerminateProcess(process, 99);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
+}
+
 // Ends every process that shows a MainWindow, as a user's Exit would not wait for.
 void EndEveryTamrivo() {
   std::set<DWORD> processes;
@@ -39,13 +48,7 @@ void EndEveryTamrivo() {
     GetWindowThreadProcessId(window, &process);
     processes.insert(process);
   }
-  for (DWORD id : processes) {
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-      TerminateProcess(process, 99);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  }
+  EndProcesses(processes);
   WaitUntil([] { return TamrivoWindows().empty(); }, 10000);
 }
 
@@ -259,20 +262,6 @@ TEST_F(ScriptTest, AScheduleAndACancelAtOnceComeInOneOrderOrTheOther) {
   }
 }
 
-// The processes of the shipped program's file name, in any window station.
-std::vector<DWORD> TamrivoProcesses() {
-  std::vector<DWORD> found;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return found;
-  PROCESSENTRY32W entry{.dwSize = sizeof entry};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more;
-       more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, L"tamrivo.exe") == 0) found.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
 // A task run "whether the user is logged on or not" starts Tamrivo in a window station that no
 // one sees. Every start refuses there: exit 3, the reason on standard error, nothing started.
 TEST_F(ScriptTest, AStartWhereNoOneCanSeeTheWarningRefuses) {
@@ -309,15 +298,10 @@ TEST_F(ScriptTest, AStartWhereNoOneCanSeeTheWarningRefuses) {
     EXPECT_EQ(code, 3u);
     EXPECT_NE(Decoded(ReadBytes(errors)).find(Carried(L"警告")), std::wstring::npos);
     // A start that had gone on would have started a Tamrivo of its own there.
-    const std::vector<DWORD> left = TamrivoProcesses();
+    // In any window station.
+    const std::vector<uint32_t> left = ProcessesNamed(L"tamrivo.exe");
     EXPECT_TRUE(left.empty()) << left.size() << " Tamrivo started where no one sees it";
-    for (DWORD id : left) {
-      if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-        TerminateProcess(process, 99);
-        WaitForSingleObject(process, 5000);
-        CloseHandle(process);
-      }
-    }
+    EndProcesses({left.begin(), left.end()});
   }
   DeleteFileW(errors.c_str());
   CloseDesktop(desktop);
