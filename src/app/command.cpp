@@ -36,17 +36,20 @@ void ChooseMode(RadioButtonControl radio, void (*clicked)()) {
 
 }  // namespace
 
-bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports) {
+CommandAnswer ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports) {
+  const auto doneIf = [](bool done) {
+    return done ? CommandAnswer::Done : CommandAnswer::NothingToDo;
+  };
   switch (command.kind) {
     case CommandKind::Show:
       SetControlProperty(MainWindow, kVisible, true);
       LoadWindow(MainWindow);  // to the front, restored when minimised
       if (IsWindowLoaded(AboutWindow)) LoadWindow(AboutWindow);
-      return true;
+      return CommandAnswer::Done;
     case CommandKind::Help:
-    case CommandKind::Resident: return true;
-    case CommandKind::Cancel: return StopEverySchedule();
-    case CommandKind::Status: reports = ReportSchedules(); return !reports.empty();
+    case CommandKind::Resident: return CommandAnswer::Done;
+    case CommandKind::Cancel: return doneIf(StopEverySchedule());
+    case CommandKind::Status: reports = ReportSchedules(); return doneIf(!reports.empty());
     case CommandKind::Countdown:
       Select(ActionCombo, command.action);
       ChooseMode(CountdownRadio, CountdownRadioClicked);
@@ -68,7 +71,7 @@ bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports) 
   }
   StopEverySchedule();
   StartStopClicked();
-  return true;
+  return CommandAnswer::Done;
 }
 
 std::vector<uint32_t> ProcessesOf(const Command& command) {
@@ -88,6 +91,10 @@ ParsedCommand WithProcessesChecked(ParsedCommand parsed) {
     if (right == WaitRight::NoSuchProcess && command.processId) error = CommandError::NoSuchProcess;
   }
   if (error == CommandError::None) return parsed;
+  return ProcessRefusal(command, error);
+}
+
+ParsedCommand ProcessRefusal(const Command& command, CommandError error) {
   const std::string digits = std::to_string(command.processId);
   return {
       .error = error,
@@ -136,6 +143,10 @@ OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {
     case CommandError::MayNotWait:
       before = "命令行有误：Tamrivo 无权等待程序“";
       after = "”结束（它也许以管理员身份运行）。";
+      break;
+    case CommandError::OnTamrivo:
+      before = "命令行有误：“";
+      after = "”是 Tamrivo 自己，Tamrivo 运行时它不会结束。";
       break;
     case CommandError::UnknownWord:
     case CommandError::None: break;

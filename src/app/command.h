@@ -22,9 +22,9 @@ inline constexpr int32_t kUnreachable = 4;  // a Tamrivo runs but could not be r
 // radio, fills the mode's fields, stops every running schedule and presses StartStopButton;
 // cancel stops every running schedule; status lists the running ones in `reports`; a bare
 // start shows the window and brings it to the front, and a window that must be answered first
-// (AboutWindow) in front of it. False when there was nothing to do: nothing to cancel, nothing
-// scheduled.
-bool ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports);
+// (AboutWindow) in front of it. NothingToDo when there was nothing to do: nothing to cancel,
+// nothing scheduled; a trigger that cannot start is refused (StartTrigger) and changes nothing.
+CommandAnswer ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports);
 
 // The processes a process trigger waits for, as they run now: the one with its id, or every one
 // with its file name.
@@ -34,6 +34,9 @@ std::vector<uint32_t> ProcessesOf(const Command& command);
 // wait on: the start looks, so that a script hears of a mistyped name at once. Other commands
 // pass as they are.
 ParsedCommand WithProcessesChecked(ParsedCommand parsed);
+
+// A process trigger's command refused for the error, with the word that names its program.
+ParsedCommand ProcessRefusal(const Command& command, CommandError error);
 
 // The usage, and the message of a wrong command line: what is wrong with which word, then the
 // usage (GBK).

@@ -55,6 +55,19 @@ int32_t EndHandOver(const Command& command, const HandOverOutcome& outcome) {
       SayWords(WordStream::Error, "Tamrivo 正以管理员身份运行：请也以管理员身份启动本程序。",
                kWarningIcon);
       return kUnreachable;
+    case HandOverResult::MayNotWait:
+    case HandOverResult::OnTamrivo: {
+      const CommandError error = outcome.result == HandOverResult::MayNotWait
+                                     ? CommandError::MayNotWait
+                                     : CommandError::OnTamrivo;
+      const OwnedText message = WrongCommandLineMessage(ProcessRefusal(command, error));
+      SayWords(WordStream::Error, message.get(), kWarningIcon);
+      return kWrongCommandLine;
+    }
+    case HandOverResult::Failed:
+      SayWords(WordStream::Error, "Tamrivo 无法等待这些程序结束：正在运行的定时没有改变。",
+               kWarningIcon);
+      return kUnreachable;
   }
   return kUnreachable;
 }

@@ -212,12 +212,12 @@ void MainWindowDestroyed() { g_schedules->StopAll(); }
 
 bool StopEverySchedule() { return g_schedules->StopEvery(); }
 
-bool StartTrigger(const Command& command) {
+CommandAnswer StartTrigger(const Command& command) {
   if (command.kind == CommandKind::AfterIdle) {
     const double seconds = command.amount * command.unit;
     g_schedules->StartTrigger({.event = TriggerWait::Event::Idle,
                                .idleFor = static_cast<int64_t>(std::llround(seconds * 1000))});
-    return true;
+    return CommandAnswer::Done;
   }
   // Every program of the name that runs now; one that has ended since the start looked at
   // them has ended, and the watch says so at once.
@@ -227,9 +227,9 @@ bool StartTrigger(const Command& command) {
                                   ? ProcessName(command.processId).value_or(std::wstring())
                                   : command.processName};
   g_schedules->StartTrigger({.event = TriggerWait::Event::ProcessEnd});
-  if (WatchProcesses(ids, [] { g_schedules->ProcessesEnded(); })) return true;
+  if (WatchProcesses(ids, [] { g_schedules->ProcessesEnded(); })) return CommandAnswer::Done;
   g_schedules->StopEvery();
-  return false;
+  return CommandAnswer::Failed;
 }
 
 std::vector<ScheduleReport> ReportSchedules() {

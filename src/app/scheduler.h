@@ -27,8 +27,9 @@ struct ScheduleState {
 int32_t TruncateToInt(double value);
 
 // Starts the trigger of an `after` command in place of every running schedule: a watch on the
-// programs, or an idle wait. False when the programs could not be watched (nothing runs then).
-bool StartTrigger(const Command& command);
+// programs, or an idle wait. Done, or a refusal (MayNotWait, OnTamrivo, Failed) that leaves
+// the running schedules as they were.
+CommandAnswer StartTrigger(const Command& command);
 
 // Stops every running schedule as a press on its mode would; false when none ran.
 bool StopEverySchedule();

@@ -75,6 +75,7 @@ enum class CommandError : uint8_t {
   // one that this program may not wait on.
   NoSuchProcess,
   MayNotWait,
+  OnTamrivo,  // `word` is Tamrivo itself, which does not end while it waits
 };
 
 struct ParsedCommand {

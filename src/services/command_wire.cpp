@@ -121,7 +121,11 @@ std::optional<CommandAnswer> AnswerOf(uint64_t result) {
     case static_cast<uint64_t>(CommandAnswer::Done):
     case static_cast<uint64_t>(CommandAnswer::NothingToDo):
     case static_cast<uint64_t>(CommandAnswer::NotReady):
-    case static_cast<uint64_t>(CommandAnswer::Busy): return static_cast<CommandAnswer>(result);
+    case static_cast<uint64_t>(CommandAnswer::Busy):
+    case static_cast<uint64_t>(CommandAnswer::MayNotWait):
+    case static_cast<uint64_t>(CommandAnswer::OnTamrivo):
+    case static_cast<uint64_t>(CommandAnswer::TooLate):
+    case static_cast<uint64_t>(CommandAnswer::Failed): return static_cast<CommandAnswer>(result);
     default: return std::nullopt;
   }
 }

@@ -54,6 +54,13 @@ enum class CommandAnswer : uint32_t {
   NothingToDo = 0x54000002,  // nothing to cancel, nothing scheduled
   NotReady = 0x54000003,     // starting or ending: ask again
   Busy = 0x54000004,         // applying another command: ask again
+  // Refused, and nothing changed: a program of a process trigger that this Tamrivo may not
+  // wait on, a trigger on this Tamrivo itself, a command that came after the start's deadline,
+  // and one that could not be applied (the programs could not be watched).
+  MayNotWait = 0x54000005,
+  OnTamrivo = 0x54000006,
+  TooLate = 0x54000007,
+  Failed = 0x54000008,
 };
 std::optional<CommandAnswer> AnswerOf(uint64_t result);
 

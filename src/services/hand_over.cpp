@@ -16,6 +16,10 @@ HandOverResult HandOver(HandOverLink& link, bool startsTamrivo) {
         case SendResult::Done: return HandOverResult::Done;
         case SendResult::NothingToDo: return HandOverResult::NothingToDo;
         case SendResult::Denied: return HandOverResult::Denied;
+        case SendResult::MayNotWait: return HandOverResult::MayNotWait;
+        case SendResult::OnTamrivo: return HandOverResult::OnTamrivo;
+        case SendResult::Failed: return HandOverResult::Failed;
+        case SendResult::TooLate: return HandOverResult::Unreachable;
         case SendResult::NotReady:
         case SendResult::Busy:
         case SendResult::NoAnswer:

@@ -25,6 +25,11 @@ enum class SendResult : uint8_t {
   NoAnswer,     // no answer in time, or an answer that is not ours
   Gone,         // the window went away before the command reached it
   Denied,       // the system kept the command from it (it runs with more rights)
+  // It refused the command, which changed nothing (CommandAnswer says why).
+  MayNotWait,
+  OnTamrivo,
+  TooLate,
+  Failed,
 };
 
 class HandOverLink {
@@ -49,6 +54,10 @@ enum class HandOverResult : uint8_t {
   NoTamrivo,    // none runs, and none was to be started
   Unreachable,  // none answered within the bound, or none could be started
   Denied,       // one runs with more rights than this start
+  // The Tamrivo refused the command, which changed nothing.
+  MayNotWait,   // it may not wait on a program of the trigger
+  OnTamrivo,    // the trigger names that Tamrivo itself
+  Failed,       // it could not apply it
 };
 
 // Hands the command over; `startsTamrivo` for a schedule, which a Tamrivo of its own takes when

@@ -38,7 +38,7 @@ Command Parsed(std::wstring_view line) {
 // The command applied as a start hands it over; false when there was nothing to do.
 bool Apply(std::wstring_view line) {
   std::vector<ScheduleReport> reports;
-  return ApplyCommand(Parsed(line), reports);
+  return ApplyCommand(Parsed(line), reports) == CommandAnswer::Done;
 }
 
 class CommandTest : public MainWindowTest {
@@ -92,19 +92,20 @@ TEST_F(CommandTest, ABareStartShowsTheWindowAndAScheduleLeavesItInTheTray) {
 
 TEST_F(CommandTest, StatusTellsWhatRunsAsItsLinesShowIt) {
   std::vector<ScheduleReport> reports;
-  EXPECT_FALSE(ApplyCommand(Parsed(L"t.exe status"), reports)) << "nothing scheduled";
+  EXPECT_EQ(ApplyCommand(Parsed(L"t.exe status"), reports), CommandAnswer::NothingToDo)
+      << "nothing scheduled";
   EXPECT_TRUE(reports.empty());
 
   // 2011-02-25 10:00:00 as wall-clock seconds since 1899-12-30.
   const int64_t ten = 40599LL * 86400 + 10 * 3600;
   Apply(L"t.exe restart in 90s");
   TickOnTime(CountdownTimer);
-  ASSERT_TRUE(ApplyCommand(Parsed(L"t.exe status"), reports));
+  ASSERT_EQ(ApplyCommand(Parsed(L"t.exe status"), reports), CommandAnswer::Done);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], (ScheduleReport{.action = 2, .seconds = 90, .moment = ten + 92}));
   EXPECT_EQ(StatusLine(reports[0]), L"restart in 90s at 2011-02-25 10:01:32");
   for (int i = 0; i < 40; ++i) TickOnTime(CountdownTimer);
-  ASSERT_TRUE(ApplyCommand(Parsed(L"t.exe status"), reports));
+  ASSERT_EQ(ApplyCommand(Parsed(L"t.exe status"), reports), CommandAnswer::Done);
   EXPECT_EQ(reports[0],
             (ScheduleReport{.action = 2, .seconds = 50, .moment = ten + 92, .warning = true}));
 }

@@ -85,10 +85,12 @@ CommandAnswer Apply(WindowInstance& window, CommandReceiver receiver, const Hand
   if (g_applying) return CommandAnswer::Busy;
   std::vector<ScheduleReport> reports;
   g_applying = true;
-  const bool done = receiver(handed.command, reports);
+  const CommandAnswer answer = receiver(handed.command, reports);
   g_applying = false;
-  if (reply && done && !SendReport(reply, window.hwnd, reports)) return CommandAnswer::NotReady;
-  return done ? CommandAnswer::Done : CommandAnswer::NothingToDo;
+  if (reply && answer == CommandAnswer::Done && !SendReport(reply, window.hwnd, reports)) {
+    return CommandAnswer::NotReady;
+  }
+  return answer;
 }
 
 bool CopyDataMessage(WindowInstance& window, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
@@ -181,6 +183,10 @@ class WindowLink final : public HandOverLink {
       case CommandAnswer::NothingToDo: return SendResult::NothingToDo;
       case CommandAnswer::NotReady: return SendResult::NotReady;
       case CommandAnswer::Busy: return SendResult::Busy;
+      case CommandAnswer::MayNotWait: return SendResult::MayNotWait;
+      case CommandAnswer::OnTamrivo: return SendResult::OnTamrivo;
+      case CommandAnswer::TooLate: return SendResult::TooLate;
+      case CommandAnswer::Failed: return SendResult::Failed;
     }
     return SendResult::NoAnswer;
   }

@@ -35,9 +35,11 @@ struct HandOverOutcome {
 // hands the command to it once it takes commands. Returns within kHandOverBound.
 HandOverOutcome HandCommandOver(const Command& command, bool startsTamrivo);
 
-// What the receiving program does with a command: true when done, false when there was nothing
-// to do (nothing to cancel, nothing scheduled). For status it lists what runs in `reports`.
-using CommandReceiver = bool (*)(const Command& command, std::vector<ScheduleReport>& reports);
+// What the receiving program does with a command: Done, NothingToDo (nothing to cancel,
+// nothing scheduled), or a refusal that changed nothing (MayNotWait, OnTamrivo, Failed). For
+// status it lists what runs in `reports`.
+using CommandReceiver = CommandAnswer (*)(const Command& command,
+                                          std::vector<ScheduleReport>& reports);
 
 // The loaded window of `form` takes commands from now on: well-formed ones that another start
 // hands over go to the receiver, one at a time; anything else sent as WM_COPYDATA is ignored
