@@ -55,9 +55,9 @@ enum class HandOverResult : uint8_t {
   Unreachable,  // none answered within the bound, or none could be started
   Denied,       // one runs with more rights than this start
   // The Tamrivo refused the command, which changed nothing.
-  MayNotWait,   // it may not wait on a program of the trigger
-  OnTamrivo,    // the trigger names that Tamrivo itself
-  Failed,       // it could not apply it
+  MayNotWait,  // it may not wait on a program of the trigger
+  OnTamrivo,   // the trigger names that Tamrivo itself
+  Failed,      // it could not apply it
 };
 
 // Hands the command over; `startsTamrivo` for a schedule, which a Tamrivo of its own takes when
