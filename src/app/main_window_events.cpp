@@ -37,9 +37,7 @@ int32_t EndHandOver(const Command& command, const HandOverOutcome& outcome) {
   switch (outcome.result) {
     case HandOverResult::Done:
       if (command.kind == CommandKind::Status) {
-        std::wstring lines;
-        for (const ScheduleReport& report : outcome.reports) lines += StatusLine(report) + L"\r\n";
-        lines.resize(lines.size() - 2);
+        const std::wstring lines = StatusLines(outcome.reports);
         SayWords(WordStream::Output, std::wstring_view(lines), kInformationIcon);
       }
       return kCommandDone;
@@ -98,15 +96,18 @@ int32_t ProgramMain() {
       SayWords(WordStream::Output, CommandUsage(), kInformationIcon);
       return kCommandDone;
     case CommandKind::Resident:
-      // Started by a start with a schedule; another start's may have come first.
-      return ClaimFirstInstance() ? RunTamrivo() : kCommandDone;
-    case CommandKind::Show: {
-      if (ClaimFirstInstance()) return RunTamrivo();
-      const HandOverOutcome outcome = HandCommandOver(command, false);
-      // Another program may hold the name with no Tamrivo behind it: start as usual.
-      if (outcome.result == HandOverResult::NoTamrivo) return RunTamrivo();
-      return EndHandOver(command, outcome);
-    }
+      // Started by a start with a schedule; another start's may have come first, and the start
+      // hands its command to that one.
+      return ClaimSessionInstance() == InstanceClaim::Another ? kCommandDone : RunTamrivo();
+    case CommandKind::Show:
+      // The Tamrivo that runs shows itself. One that ends before it takes the command leaves
+      // the name to this start; a program that holds the name is no Tamrivo.
+      for (int32_t tries = 0; tries < 2; ++tries) {
+        if (ClaimSessionInstance() != InstanceClaim::Another) return RunTamrivo();
+        const HandOverOutcome outcome = HandCommandOver(command, false);
+        if (outcome.result != HandOverResult::NoTamrivo) return EndHandOver(command, outcome);
+      }
+      return RunTamrivo();
     case CommandKind::Countdown:
     case CommandKind::AtTime:
     case CommandKind::AfterProcess:

@@ -63,6 +63,7 @@ WireCommand ToWire(const HandedCommand& handed) {
                    .minute = command.minute,
                    .afternoon = command.afternoon ? 1 : 0,
                    .replyWindow = handed.replyWindow,
+                   .deadline = handed.deadline,
                    .asker = handed.asker,
                    .processId = command.processId};
   CopyName(command.processName, wire.processName);
@@ -74,7 +75,7 @@ std::optional<HandedCommand> CommandFromWire(const void* data, std::size_t size)
   if (!wire || wire->marker != kCommandMarker || wire->size != sizeof(WireCommand)) {
     return std::nullopt;
   }
-  if (wire->afternoon != 0 && wire->afternoon != 1) return std::nullopt;
+  if ((wire->afternoon != 0 && wire->afternoon != 1) || wire->deadline <= 0) return std::nullopt;
   Command command;
   switch (wire->kind) {
     case static_cast<uint32_t>(CommandKind::Show):
@@ -113,8 +114,13 @@ std::optional<HandedCommand> CommandFromWire(const void* data, std::size_t size)
     default: return std::nullopt;
   }
   if (!CommandHolds(command)) return std::nullopt;
-  return HandedCommand{.command = command, .replyWindow = wire->replyWindow, .asker = wire->asker};
+  return HandedCommand{.command = command,
+                       .replyWindow = wire->replyWindow,
+                       .asker = wire->asker,
+                       .deadline = wire->deadline};
 }
+
+bool ArrivedInTime(const HandedCommand& handed, int64_t now) { return now < handed.deadline; }
 
 std::optional<CommandAnswer> AnswerOf(uint64_t result) {
   switch (result) {
@@ -151,7 +157,7 @@ WireStatus ToWire(const std::vector<ScheduleReport>& reports) {
 std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std::size_t size) {
   const std::optional<WireStatus> wire = RecordIn<WireStatus>(data, size);
   if (!wire || wire->marker != kStatusMarker || wire->size != sizeof(WireStatus) ||
-      wire->count > kMostReports) {
+      wire->count == 0 || wire->count > kMostReports) {
     return std::nullopt;
   }
   constexpr int64_t kEarliest = static_cast<int64_t>(kMinDateTime) * kSecondsPerDay;
@@ -202,6 +208,17 @@ std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std:
   return reports;
 }
 
+void ReplyReader::Await(uint64_t window) {
+  awaiting_ = window;
+  reports_.reset();
+}
+
+bool ReplyReader::Take(uint64_t sender, uint64_t marker, const void* data, std::size_t size) {
+  if (awaiting_ == 0 || sender != awaiting_ || marker != kStatusMarker || reports_) return false;
+  reports_ = StatusFromWire(data, size);
+  return reports_.has_value();
+}
+
 std::wstring StatusLine(const ScheduleReport& report) {
   std::wstring line(ActionWord(report.action).begin(), ActionWord(report.action).end());
   switch (report.awaits) {
@@ -235,6 +252,15 @@ std::wstring StatusLine(const ScheduleReport& report) {
   }
   if (report.warning) line += L" warning";
   return line;
+}
+
+std::wstring StatusLines(const std::vector<ScheduleReport>& reports) {
+  std::wstring lines;
+  for (const ScheduleReport& report : reports) {
+    if (!lines.empty()) lines += L"\r\n";
+    lines += StatusLine(report);
+  }
+  return lines;
 }
 
 }  // namespace tamrivo

@@ -29,6 +29,9 @@ struct WireCommand {
   int32_t afternoon = 0;  // 0 or 1
   // Where the report of `status` goes: a window of the asking process (0: none).
   uint64_t replyWindow = 0;
+  // The start gives up at this moment of the system's tick count (ms, never 0): a command that
+  // arrives later is not applied, so that a start that reports no answer left nothing changed.
+  int64_t deadline = 0;
   uint32_t asker = 0;  // the asking process's id
   uint32_t processId = 0;
   // UTF-16, ended by a NUL and nothing but NULs after it.
@@ -40,6 +43,7 @@ struct HandedCommand {
   Command command;
   uint64_t replyWindow = 0;
   uint32_t asker = 0;
+  int64_t deadline = 0;
 };
 
 WireCommand ToWire(const HandedCommand& handed);
@@ -47,6 +51,8 @@ WireCommand ToWire(const HandedCommand& handed);
 // and a kind that a running Tamrivo takes (help and the resident's start are the starting
 // program's own). Anything else gives nothing.
 std::optional<HandedCommand> CommandFromWire(const void* data, std::size_t size);
+// Whether the command reached the Tamrivo before the start's deadline, on the same clock.
+bool ArrivedInTime(const HandedCommand& handed, int64_t now);
 
 // What a running Tamrivo answers to a command (0 is what a window that ignores it answers).
 enum class CommandAnswer : uint32_t {
@@ -104,13 +110,34 @@ struct WireStatus {
 };
 
 WireStatus ToWire(const std::vector<ScheduleReport>& reports);
-// The reports in the bytes: one record of at most kMostReports, each with a known action, no
-// negative seconds, a moment between the years 100 and 9999 and at most one warning.
+// The reports in the bytes: one record of one to kMostReports lines (a Tamrivo with nothing
+// scheduled answers NothingToDo and sends none), each with a known action, no negative
+// seconds, a moment between the years 100 and 9999 and at most one warning.
 std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std::size_t size);
+
+// What a start takes from the reports that reach its reply window while it hands `status`
+// over: only from the window it is sending to, only while it sends, and only the first
+// well-formed report of each send; anything else is ignored.
+class ReplyReader {
+ public:
+  // A send to `window` begins: what an earlier send took is forgotten.
+  void Await(uint64_t window);
+  // The send has returned: nothing more is taken.
+  void StopAwaiting() { awaiting_ = 0; }
+  // One message: true when its report was taken.
+  bool Take(uint64_t sender, uint64_t marker, const void* data, std::size_t size);
+  const std::optional<std::vector<ScheduleReport>>& Reports() const { return reports_; }
+
+ private:
+  uint64_t awaiting_ = 0;
+  std::optional<std::vector<ScheduleReport>> reports_;
+};
 
 // "restart in 7179s at 2026-12-13 03:33:02"; for a trigger that waits "shutdown after 4711
 // (render.exe)", "shutdown after render.exe (2 running)" or "shutdown after idle 1800s"; then
 // " warning" while the warning is up.
 std::wstring StatusLine(const ScheduleReport& report);
+// The reports' lines, parted by line ends, as `status` prints them.
+std::wstring StatusLines(const std::vector<ScheduleReport>& reports);
 
 }  // namespace tamrivo

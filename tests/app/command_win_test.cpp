@@ -125,9 +125,15 @@ TEST_F(CommandTest, AHandedOverCommandReachesTheRunningWindow) {
   EXPECT_EQ(HandCommandOver(Parsed(L"t.exe status"), false).result, HandOverResult::NothingToDo);
 }
 
-// A countdown of 45 s in the layout of a handed-over command, as another program might send it.
+// A countdown of 45 s in the layout of a handed-over command, as another program might send it,
+// with a deadline a minute away.
 struct Wire : WireCommand {
-  Wire() : WireCommand{.kind = 1, .action = 1, .amount = 45, .unit = 1} {}
+  Wire()
+      : WireCommand{.kind = 1,
+                    .action = 1,
+                    .amount = 45,
+                    .unit = 1,
+                    .deadline = static_cast<int64_t>(GetTickCount64()) + 60000} {}
 };
 
 LRESULT Send(ULONG_PTR marker, const void* data, DWORD size) {
@@ -175,6 +181,19 @@ TEST_F(CommandTest, ACommandIsTakenOnlyByAReadyWindowAndNeverInsideAnother) {
   RequestDestroy(MainWindow);
   EXPECT_EQ(SendGood(), Answered(CommandAnswer::NotReady));
   EXPECT_FALSE(Running(kCountdown));
+}
+
+// A start that has given up has told its script that nothing changed: a command that reaches
+// the window after the start's deadline is answered too late and not applied.
+TEST_F(CommandTest, ACommandPastItsDeadlineIsAnsweredTooLateAndChangesNothing) {
+  Wire late;
+  late.deadline = static_cast<int64_t>(GetTickCount64()) - 1;
+  EXPECT_EQ(Send(late.marker, &late, sizeof late), Answered(CommandAnswer::TooLate));
+  EXPECT_FALSE(Running(kCountdown));
+  EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
+  EXPECT_EQ(SendGood(), Answered(CommandAnswer::Done)) << "the same command in time";
+  EXPECT_TRUE(Running(kCountdown));
+  Apply(L"t.exe cancel");
 }
 
 TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
@@ -234,6 +253,7 @@ TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
          w.hour = 1;
          w.afternoon = 2;
        })},
+      {"no deadline", with([](Wire& w) { w.deadline = 0; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

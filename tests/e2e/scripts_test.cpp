@@ -5,8 +5,10 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "program_fixture.h"
+#include "services/command_wire.h"
 #include "system/processes.h"
 
 namespace tamrivo::e2e {
@@ -306,6 +308,120 @@ TEST_F(ScriptTest, AStartWhereNoOneCanSeeTheWarningRefuses) {
   DeleteFileW(errors.c_str());
   CloseDesktop(desktop);
   CloseWindowStation(station);
+}
+
+// A start that only a box can speak for, as Task Scheduler makes one (no console, no standard
+// handles): the box closes by itself and the start ends with its code, so the task ends.
+TEST_F(ScriptTest, AStartWithNowhereButABoxEndsByItself) {
+  ChildProcess start;
+  ASSERT_TRUE(start.StartWithoutStreams(ShippedProgram(), L"shutdown after backup.exe"));
+  ASSERT_TRUE(WaitForMessageBox(start.id(), L"Tamrivo", 20000))
+      << "no box: the words went elsewhere";
+  EXPECT_EQ(start.WaitForExit(75000), std::optional<DWORD>(2)) << "the start waited for a click";
+  EXPECT_FALSE(FindProcessWindow(start.id(), L"#32770", nullptr)) << "a box remains";
+  EXPECT_TRUE(TamrivoWindows().empty());
+}
+
+// A tool that puts its children in a job which ends them when it closes (build tools, CI
+// runners, terminals): the Tamrivo that a start makes leaves the job, and keeps the schedule.
+TEST_F(ScriptTest, TheTamrivoAStartMakesOutlivesTheStartsJob) {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  ASSERT_TRUE(job);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags =
+      JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+  ASSERT_TRUE(
+      SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits));
+  const std::wstring program = ShippedProgram();
+  std::wstring line = L"\"" + program + L"\" restart in 2h";
+  STARTUPINFOW startup{.cb = sizeof startup};
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                             CREATE_SUSPENDED, nullptr, nullptr, &startup, &info));
+  EXPECT_TRUE(AssignProcessToJobObject(job, info.hProcess));
+  ResumeThread(info.hThread);
+  DWORD code = 99;
+  if (WaitForSingleObject(info.hProcess, 30000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  EXPECT_EQ(code, 0u);
+  ASSERT_TRUE(WaitUntil([] { return TamrivoWindow() != nullptr; }, 10000));
+  CloseHandle(job);  // the tool ends
+  Sleep(2000);
+  ASSERT_TRUE(TamrivoWindow()) << "the Tamrivo ended with the start's job";
+  EXPECT_EQ(TextOf(FindControl(TamrivoWindow(), StartStopButton)), L"停止定时器(&D)");
+}
+
+// A program that owns the session's name, or merely opens it, is no Tamrivo: a schedule still
+// starts one and is applied within the start's bound, and a bare start still opens Tamrivo.
+TEST_F(ScriptTest, AProgramThatHoldsTheInstanceNameDelaysNoStart) {
+  for (const bool owned : {true, false}) {
+    SCOPED_TRACE(owned ? "owned" : "opened");
+    HANDLE name = CreateMutexW(nullptr, owned, L"Local\\Tamrivo.SingleInstance.2");
+    ASSERT_TRUE(name);
+    ChildProcess start;
+    const ULONGLONG began = GetTickCount64();
+    ASSERT_TRUE(start.Start(ShippedProgram(), L"standby in 3h"));
+    EXPECT_EQ(start.WaitForExit(10000), std::optional<DWORD>(0));
+    EXPECT_LE(GetTickCount64() - began, 10000u);
+    ASSERT_TRUE(WaitUntil([] { return TamrivoWindow() != nullptr; }, 5000));
+    EXPECT_EQ(TextOf(FindControl(TamrivoWindow(), StartStopButton)), L"停止定时器(&D)");
+    EndEveryTamrivo();
+
+    ChildProcess bare;
+    ASSERT_TRUE(bare.Start(ShippedProgram()));
+    EXPECT_TRUE(WaitUntil([] { return TamrivoWindow() != nullptr; }, 10000))
+        << "a bare start opened no Tamrivo";
+    EndEveryTamrivo();
+    CloseHandle(name);
+  }
+}
+
+// A window that looks like Tamrivo's and answers `status` with a report of no line: the start
+// takes no such report, gives up within its bound with 4, and says so where it was asked to.
+TEST_F(ScriptTest, AReportWithNoLineIsNoAnswer) {
+  struct Imitation {
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+      if (message != WM_COPYDATA) return DefWindowProcW(hwnd, message, wParam, lParam);
+      WireStatus empty;  // count 0
+      COPYDATASTRUCT copy{.dwData = kStatusMarker, .cbData = sizeof empty, .lpData = &empty};
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(reinterpret_cast<HWND>(wParam), WM_COPYDATA,
+                          reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&copy),
+                          SMTO_ABORTIFHUNG, 2000, &ignored);
+      return static_cast<LRESULT>(CommandAnswer::Done);
+    }
+  };
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DWORD thread = 0;
+  std::thread window([&] {
+    thread = GetCurrentThreadId();
+    const WNDCLASSW kind{.lpfnWndProc = Imitation::Procedure,
+                         .hInstance = GetModuleHandleW(nullptr),
+                         .lpszClassName = kMainWindowClass};
+    RegisterClassW(&kind);
+    HWND imitation = CreateWindowExW(0, kMainWindowClass, L"Imitation", WS_OVERLAPPED, 0, 0, 10, 10,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetPropW(imitation, L"Tamrivo.TakesCommands", reinterpret_cast<HANDLE>(1));
+    SetEvent(ready);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    DestroyWindow(imitation);
+    UnregisterClassW(kMainWindowClass, GetModuleHandleW(nullptr));
+  });
+  WaitForSingleObject(ready, 10000);
+
+  const std::optional<std::string> status = RunBatch(
+      "\"%~dp0tamrivo.exe\" status > \"%~dp0out.txt\" 2>&1\r\n"
+      ">> \"%~dp0out.txt\" echo code %errorlevel%\r\n");
+  PostThreadMessageW(thread, WM_QUIT, 0, 0);
+  window.join();
+  CloseHandle(ready);
+  ASSERT_TRUE(status) << "the batch did not end";
+  const std::wstring said = Decoded(*status);
+  EXPECT_TRUE(said.ends_with(L"\r\ncode 4\r\n")) << *status;
+  EXPECT_NE(said.find(Carried(L"没有及时应答")), std::wstring::npos) << *status;
 }
 
 }  // namespace

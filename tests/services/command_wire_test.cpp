@@ -31,20 +31,24 @@ TEST(CommandWire, EveryCommandThatTravelsComesBackAsItWent) {
       {.kind = AfterIdle, .action = 4, .amount = 30, .unit = 60},
   };
   for (const Command& command : commands) {
-    const HandedCommand handed{.command = command, .replyWindow = 0x1234'5678'9ABC, .asker = 42};
+    const HandedCommand handed{.command = command,
+                               .replyWindow = 0x1234'5678'9ABC,
+                               .asker = 42,
+                               .deadline = 0x7'0000'0001};
     const std::optional<HandedCommand> back = Read(ToWire(handed));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->command, command);
     EXPECT_EQ(back->replyWindow, handed.replyWindow);
     EXPECT_EQ(back->asker, 42u);
+    EXPECT_EQ(back->deadline, handed.deadline);
   }
 }
 
 // The receiving program's own check; the window test sends the same through WM_COPYDATA.
 TEST(CommandWire, RefusesWhatTheReaderCouldNotHaveMade) {
   const WireCommand good = ToWire(
-      {.command = {
-           .kind = CommandKind::Countdown, .action = 1, .amount = 45, .unit = kSecondsItem}});
+      {.command = {.kind = CommandKind::Countdown, .action = 1, .amount = 45, .unit = kSecondsItem},
+       .deadline = 1});
   ASSERT_TRUE(Read(good));
   auto with = [&](auto change) {
     WireCommand wire = good;
@@ -56,6 +60,8 @@ TEST(CommandWire, RefusesWhatTheReaderCouldNotHaveMade) {
     WireCommand wire;
   } rows[] = {
       {"help: the start answers it itself", with([](WireCommand& w) { w.kind = 4; })},
+      {"no deadline", with([](WireCommand& w) { w.deadline = 0; })},
+      {"a deadline before the clock began", with([](WireCommand& w) { w.deadline = -5; })},
       {"the resident's start", with([](WireCommand& w) { w.kind = 6; })},
       {"an unknown kind", with([](WireCommand& w) { w.kind = 9; })},
       {"another marker", with([](WireCommand& w) { w.marker = 0; })},
@@ -139,8 +145,6 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
   EXPECT_EQ(
       StatusLine({.action = 2, .seconds = 5, .moment = -657434 * kDay + 3 * 3600 + 4 * 60 + 5}),
       L"restart in 5s at 0100-01-01 03:04:05");
-  const WireStatus none = ToWire(std::vector<ScheduleReport>{});
-  EXPECT_EQ(StatusFromWire(&none, sizeof none), std::vector<ScheduleReport>{});
 
   // Triggers while they wait.
   const struct {
@@ -176,6 +180,8 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
     WireStatus wire;
   } rows[] = {
       {"three reports", with([](WireStatus& w) { w.count = 3; })},
+      // Nothing scheduled is the answer NothingToDo, never a report without a line.
+      {"no report", with([](WireStatus& w) { w.count = 0; })},
       {"another marker", with([](WireStatus& w) { w.marker = kCommandMarker; })},
       {"an unknown action", with([](WireStatus& w) { w.reports[0].action = 0; })},
       {"negative seconds", with([](WireStatus& w) { w.reports[1].seconds = -1; })},
@@ -205,6 +211,48 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
     EXPECT_FALSE(StatusFromWire(&row.wire, sizeof row.wire));
   }
   EXPECT_FALSE(StatusFromWire(&wire, sizeof wire - 1));
+}
+
+// A command is applied only when it arrives before the start gives up, on the clock that both
+// read; so a start that reports no answer can say that nothing changed.
+TEST(CommandWire, ACommandAfterItsDeadlineIsNotApplied) {
+  const HandedCommand handed{.command = {.kind = CommandKind::Cancel}, .deadline = 5000};
+  EXPECT_TRUE(ArrivedInTime(handed, 0));
+  EXPECT_TRUE(ArrivedInTime(handed, 4999));
+  EXPECT_FALSE(ArrivedInTime(handed, 5000)) << "the start gives up at its deadline";
+  EXPECT_FALSE(ArrivedInTime(handed, 60000));
+}
+
+// Any program of the user can send to a start's reply window: only the report of the window
+// the start sends to, during the send, and only the first well-formed one counts.
+TEST(CommandWire, AStartTakesOnlyTheFirstWellFormedReportOfTheWindowItSendsTo) {
+  const std::vector<ScheduleReport> first = {{.action = 2, .seconds = 60, .moment = 4'000'000'000}};
+  const std::vector<ScheduleReport> second = {{.action = 1, .seconds = 9, .moment = 4'000'000'000}};
+  const WireStatus good = ToWire(first), other = ToWire(second);
+  WireStatus empty = good;
+  empty.count = 0;
+  constexpr uint64_t kSentTo = 0x100, kStranger = 0x200;
+
+  ReplyReader reader;
+  EXPECT_FALSE(reader.Take(kSentTo, kStatusMarker, &good, sizeof good)) << "before any send";
+  reader.Await(kSentTo);
+  EXPECT_FALSE(reader.Take(kStranger, kStatusMarker, &other, sizeof other)) << "another window";
+  EXPECT_FALSE(reader.Take(kSentTo, kCommandMarker, &good, sizeof good)) << "another marker";
+  EXPECT_FALSE(reader.Take(kSentTo, kStatusMarker, &empty, sizeof empty)) << "no line";
+  EXPECT_FALSE(reader.Take(kSentTo, kStatusMarker, &good, sizeof good - 1)) << "cut short";
+  EXPECT_FALSE(reader.Take(kSentTo, kStatusMarker, nullptr, 0)) << "no data";
+  EXPECT_FALSE(reader.Reports());
+  EXPECT_TRUE(reader.Take(kSentTo, kStatusMarker, &good, sizeof good));
+  EXPECT_FALSE(reader.Take(kSentTo, kStatusMarker, &other, sizeof other)) << "a second report";
+  EXPECT_EQ(reader.Reports(), first);
+  reader.StopAwaiting();
+  EXPECT_FALSE(reader.Take(kSentTo, kStatusMarker, &other, sizeof other)) << "after the send";
+  EXPECT_EQ(reader.Reports(), first);
+
+  reader.Await(kSentTo);
+  EXPECT_FALSE(reader.Reports()) << "a new send starts with nothing";
+  EXPECT_TRUE(reader.Take(kSentTo, kStatusMarker, &other, sizeof other));
+  EXPECT_EQ(reader.Reports(), second);
 }
 
 }  // namespace

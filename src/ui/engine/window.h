@@ -153,6 +153,11 @@ enum MessageFlag : int32_t {
   kSystemModal = 4096,
 };
 int32_t ShowMessage(const char* text, int32_t flags = 0, const char* title = nullptr);
+// The same box with OK alone, which closes by itself after `closeAfterMs` as if OK were
+// pressed: for a program that a script or a scheduled task may have started, which must end
+// without a click.
+int32_t ShowPassingMessage(const char* text, int32_t flags, const char* title,
+                           uint32_t closeAfterMs);
 
 struct EventResult {
   bool handlerRan = false;

@@ -1,6 +1,8 @@
 // ShowMessage: the platform's message box with texts converted from GBK.
 #include <windows.h>
 
+#include <string_view>
+
 #include "ui/base/text_encoding.h"
 #include "ui/engine/window.h"
 
@@ -24,7 +26,32 @@ int32_t ButtonCode(int pressed) {
   }
 }
 
+// The thread's timer that closes the boxes this thread shows: a message box's own loop
+// dispatches it. A box's owner is null, so the box is found among the thread's windows by its
+// dialog class.
+void CALLBACK CloseBoxes(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t name[16] = {};
+        if (GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770") {
+          PostMessageW(window, WM_COMMAND, IDOK, 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+
 }  // namespace
+
+int32_t ShowPassingMessage(const char* text, int32_t flags, const char* title,
+                           uint32_t closeAfterMs) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, closeAfterMs, CloseBoxes);
+  const int32_t pressed = ShowMessage(text, flags & ~0xF, title);  // OK alone
+  if (timer) KillTimer(nullptr, timer);
+  return pressed;
+}
 
 int32_t ShowMessage(const char* text, int32_t flags, const char* title) {
   auto style = static_cast<UINT>(flags);

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
+#include "system/integrity.h"
 #include "ui/base/handles.h"
 #include "ui/base/memory_access.h"
 #include "ui/base/window_class.h"
@@ -23,17 +25,23 @@ constexpr wchar_t kTakesCommandsMark[] = L"Tamrivo.TakesCommands";
 constexpr wchar_t kReplyClassName[] = L"TamrivoReply";
 constexpr UINT kReplyTimeoutMs = 2000;
 
-// The data of a WM_COPYDATA with the marker, when both its description and its bytes can be
-// read. Windows copies a sent WM_COPYDATA into this process; anything posted with it, or sent
-// from within, can point anywhere.
-const COPYDATASTRUCT* CopiedData(LPARAM lParam, uint32_t marker) {
+// The data of a WM_COPYDATA, when both its description and its bytes can be read. Windows
+// copies a sent WM_COPYDATA into this process; anything posted with it, or sent from within,
+// can point anywhere.
+const COPYDATASTRUCT* ReadableCopy(LPARAM lParam) {
   if (!Accessible(lParam, sizeof(COPYDATASTRUCT), kReadable)) return nullptr;
   const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (copy->dwData != marker || copy->cbData == 0 ||
+  if (copy->cbData == 0 ||
       !Accessible(reinterpret_cast<LPARAM>(copy->lpData), copy->cbData, kReadable)) {
     return nullptr;
   }
   return copy;
+}
+
+// The same, with the marker.
+const COPYDATASTRUCT* CopiedData(LPARAM lParam, uint32_t marker) {
+  const COPYDATASTRUCT* copy = ReadableCopy(lParam);
+  return copy && copy->dwData == marker ? copy : nullptr;
 }
 
 bool IsClass(HWND window, std::wstring_view className) {
@@ -101,6 +109,11 @@ bool CopyDataMessage(WindowInstance& window, UINT message, WPARAM, LPARAM lParam
   if (!copy) return true;
   const std::optional<HandedCommand> handed = CommandFromWire(copy->lpData, copy->cbData);
   if (!handed) return true;
+  // The start has given up on it and told its script so: it must change nothing.
+  if (!ArrivedInTime(*handed, static_cast<int64_t>(GetTickCount64()))) {
+    result = static_cast<LRESULT>(CommandAnswer::TooLate);
+    return true;
+  }
   HWND reply = nullptr;
   if (handed->command.kind == CommandKind::Status && !(reply = ReplyWindowOf(*handed))) {
     return true;  // a report with nowhere to go
@@ -113,18 +126,27 @@ void WindowEnding(WindowInstance& window) { RemovePropW(window.hwnd, kTakesComma
 
 // ---- The sending side
 
-// Windows of the program's class that carry the mark.
-std::vector<uint64_t> MarkedWindows() {
-  std::vector<uint64_t> found;
+// The session's name, while this process owns it: it is the session's Tamrivo.
+UniqueKernelHandle g_sessionName;
+
+// Windows of the program's class that carry the mark, with their processes' integrity levels.
+std::vector<CommandWindow> MarkedWindows() {
+  std::vector<HWND> marked;
   EnumWindows(
       [](HWND hwnd, LPARAM data) -> BOOL {
         if (IsClass(hwnd, kWindowClassName) && GetPropW(hwnd, kTakesCommandsMark)) {
-          reinterpret_cast<std::vector<uint64_t>*>(data)->push_back(
-              reinterpret_cast<uintptr_t>(hwnd));
+          reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&found));
+      reinterpret_cast<LPARAM>(&marked));
+  std::vector<CommandWindow> found;
+  for (HWND hwnd : marked) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    found.push_back({.id = reinterpret_cast<uintptr_t>(hwnd),
+                     .integrity = process ? ProcessIntegrity(process) : std::nullopt});
+  }
   return found;
 }
 
@@ -141,28 +163,44 @@ class WindowLink final : public HandOverLink {
     if (reply_) SetWindowLongPtrW(reply_.get(), 0, 0);
   }
 
-  std::vector<uint64_t> Windows() override { return MarkedWindows(); }
+  std::vector<CommandWindow> Windows() override { return MarkedWindows(); }
 
-  bool TamrivoRuns() override {
-    const UniqueKernelHandle named(OpenMutexW(SYNCHRONIZE, FALSE, kInstanceName));
-    if (named || GetLastError() == ERROR_ACCESS_DENIED) return true;
+  std::optional<uint32_t> OwnIntegrity() override {
+    return ProcessIntegrity(GetCurrentProcessId());
+  }
+
+  // Owned, not merely there: a name that any program can open tells nothing, and the owner's
+  // end (WAIT_ABANDONED) frees it for the next Tamrivo.
+  bool OwnName() override {
+    if (g_sessionName) return true;
+    UniqueKernelHandle name(CreateMutexW(nullptr, FALSE, kInstanceName));
+    if (!name) return false;  // the name is another kind of object, or not ours to open
+    const DWORD waited = WaitForSingleObject(name.get(), 0);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return false;
+    g_sessionName = std::move(name);
+    return true;
+  }
+
+  bool StartedRuns() override {
     return started_ && WaitForSingleObject(started_.get(), 0) == WAIT_TIMEOUT;
   }
 
-  SendResult Send(uint64_t id, int64_t timeout) override {
+  SendResult Send(uint64_t id, int64_t deadline) override {
     const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
     if (command_.kind == CommandKind::Status && !reply_) return SendResult::NoAnswer;
     if (command_.kind == CommandKind::Show) {
-      // The user started this program; the running one may come to the front.
+      // The user started this program; the running one, which the start trusts, may come to
+      // the front.
       DWORD process = 0;
       if (GetWindowThreadProcessId(window, &process)) AllowSetForegroundWindow(process);
     }
     WireCommand wire = ToWire({.command = command_,
                                .replyWindow = reinterpret_cast<uintptr_t>(reply_.get()),
-                               .asker = GetCurrentProcessId()});
+                               .asker = GetCurrentProcessId(),
+                               .deadline = deadline});
     COPYDATASTRUCT copy{.dwData = kCommandMarker, .cbData = sizeof wire, .lpData = &wire};
-    reports_.reset();
-    awaiting_ = window;
+    const int64_t timeout = std::max<int64_t>(deadline + kAnswerGrace - Now(), 1);
+    replies_.Await(id);
     DWORD_PTR answer = 0;
     SetLastError(ERROR_SUCCESS);
     // Not SMTO_BLOCK: the report of `status` comes to this thread while it waits.
@@ -170,7 +208,7 @@ class WindowLink final : public HandOverLink {
         window, WM_COPYDATA, reinterpret_cast<WPARAM>(reply_.get()),
         reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, static_cast<UINT>(timeout), &answer);
     const DWORD error = GetLastError();
-    awaiting_ = nullptr;
+    replies_.StopAwaiting();
     if (!answered) {
       if (error == ERROR_ACCESS_DENIED) return SendResult::Denied;
       if (!IsWindow(window)) return SendResult::Gone;
@@ -178,7 +216,8 @@ class WindowLink final : public HandOverLink {
     }
     switch (AnswerOf(answer).value_or(CommandAnswer{})) {
       case CommandAnswer::Done:
-        if (command_.kind == CommandKind::Status && !reports_) return SendResult::NoAnswer;
+        if (command_.kind == CommandKind::Status && !replies_.Reports())
+          return SendResult::NoAnswer;
         return SendResult::Done;
       case CommandAnswer::NothingToDo: return SendResult::NothingToDo;
       case CommandAnswer::NotReady: return SendResult::NotReady;
@@ -193,15 +232,21 @@ class WindowLink final : public HandOverLink {
 
   // This program again, as the session's Tamrivo: no handle, no console, no standard stream of
   // this process goes with it, so that a script reading this start's output through a pipe sees
-  // the pipe close when this start ends.
+  // the pipe close when this start ends. It leaves the start's job where the job allows it: a
+  // tool that ends its children's job when it ends would end the schedule with it.
   bool StartTamrivo() override {
     const std::wstring path = ProgramPath();
     if (path.empty()) return false;
-    std::wstring line = L"\"" + path + L"\" " + kResidentSwitch;
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
-                        nullptr, nullptr, &startup, &info)) {
+    auto start = [&](DWORD flags) {
+      std::wstring line = L"\"" + path + L"\" " + kResidentSwitch;
+      STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+      return CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                            nullptr, &startup, &info) != 0;
+    };
+    // A job that allows no breakaway refuses the start: the Tamrivo then stays in it.
+    if (!start(DETACHED_PROCESS | CREATE_BREAKAWAY_FROM_JOB) &&
+        (GetLastError() != ERROR_ACCESS_DENIED || !start(DETACHED_PROCESS))) {
       return false;
     }
     CloseHandle(info.hThread);
@@ -213,25 +258,25 @@ class WindowLink final : public HandOverLink {
   void Pause(int64_t milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
 
   std::vector<ScheduleReport> Reports() const {
-    return reports_.value_or(std::vector<ScheduleReport>{});
+    return replies_.Reports().value_or(std::vector<ScheduleReport>{});
   }
 
  private:
-  // The report of the window this start is waiting on, checked as any input from outside.
+  // The reports that come to this start's reply window: any program can send them.
   static LRESULT CALLBACK Reply(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* link = reinterpret_cast<WindowLink*>(GetWindowLongPtrW(hwnd, 0));
     if (message != WM_COPYDATA || !link) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (!link->awaiting_ || reinterpret_cast<HWND>(wParam) != link->awaiting_) return 0;
-    const COPYDATASTRUCT* copy = CopiedData(lParam, kStatusMarker);
+    const COPYDATASTRUCT* copy = ReadableCopy(lParam);
     if (!copy) return 0;
-    link->reports_ = StatusFromWire(copy->lpData, copy->cbData);
-    return link->reports_ ? 1 : 0;
+    return link->replies_.Take(static_cast<uint64_t>(wParam), copy->dwData, copy->lpData,
+                               copy->cbData)
+               ? 1
+               : 0;
   }
 
   const Command command_;
   UniqueWindow reply_;
-  HWND awaiting_ = nullptr;
-  std::optional<std::vector<ScheduleReport>> reports_;
+  ReplyReader replies_;
   UniqueKernelHandle started_;
 };
 
@@ -242,12 +287,9 @@ std::wstring ProcessCommandLine() {
   return line ? std::wstring(line) : std::wstring();
 }
 
-bool ClaimFirstInstance() {
-  // Held, never closed: the object goes with the process.
-  HANDLE object = CreateMutexW(nullptr, FALSE, kInstanceName);
-  const bool exists =
-      GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_ACCESS_DENIED;
-  return object && !exists;
+InstanceClaim ClaimSessionInstance() {
+  WindowLink link(Command{});
+  return ClaimInstance(link);
 }
 
 HandOverOutcome HandCommandOver(const Command& command, bool startsTamrivo) {

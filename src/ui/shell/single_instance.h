@@ -1,11 +1,12 @@
 // One Tamrivo per user session. The first Tamrivo of the session owns a named object in the
 // session's namespace, and its MainWindow, once loaded, takes commands: it carries a mark that
-// does not change with the version, by which a later start finds it. A later start hands its
-// command over (WM_COPYDATA, each send bounded by the time left) and ends with the answer; a
-// start with a schedule starts a Tamrivo of its own when none runs. The receiving window
-// takes such a command as input from any program: a marker, an exact size and every field
-// checked, and anything else ignored. So does a start with the report that `status` brings
-// back. No Win32 types here.
+// does not change with the version, by which a later start finds it, and is trusted only when
+// its process runs at an integrity level no lower than the start's. A later start hands its
+// command over (WM_COPYDATA, with the start's deadline, each send bounded by the time left)
+// and ends with the answer; a start with a schedule starts a Tamrivo of its own when none
+// runs. The receiving window takes such a command as input from any program: a marker, an
+// exact size and every field checked, anything else ignored, and a command past its deadline
+// refused. So does a start with the report that `status` brings back. No Win32 types here.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,10 @@ namespace tamrivo {
 // The command line of this process, as Windows holds it.
 std::wstring ProcessCommandLine();
 
-// Claims the session's named object, which the process then holds until it ends. False when
-// another process holds it already: a Tamrivo runs, or a program that took the same name.
-bool ClaimFirstInstance();
+// Whether this process is to be the session's Tamrivo (ClaimInstance's steps): Owned when it
+// owns the session's name, which it then holds until it ends; Another when a trusted Tamrivo
+// takes commands; NameHeld when a program holds the name and shows no such window in time.
+InstanceClaim ClaimSessionInstance();
 
 struct HandOverOutcome {
   HandOverResult result = HandOverResult::NoTamrivo;
@@ -32,7 +34,7 @@ struct HandOverOutcome {
 
 // Hands the command to the Tamrivo that runs in the session. When none runs, `startsTamrivo`
 // starts this program as the session's Tamrivo, with nothing inherited from this process, and
-// hands the command to it once it takes commands. Returns within kHandOverBound.
+// hands the command to it once it takes commands. Returns within kHandOverBound + kAnswerGrace.
 HandOverOutcome HandCommandOver(const Command& command, bool startsTamrivo);
 
 // What the receiving program does with a command: Done, NothingToDo (nothing to cancel,

@@ -36,9 +36,13 @@ bool WriteToConsole(WordStream, std::wstring_view text) {
                        nullptr) != 0;
 }
 
-// A box on a desktop that nobody sees would keep the start waiting for a click forever.
+// A start with words and nowhere else to say them: a person who double-clicked reads the box,
+// and a start that a scheduled task made, which no one may see, still ends on its own. A box on
+// a desktop that nobody sees is not shown at all.
+constexpr uint32_t kBoxCloses = 60000;  // ms
+
 void ShowBox(const char* text, int32_t icon) {
-  if (WindowStationVisible()) ShowMessage(text, icon, "Tamrivo");
+  if (WindowStationVisible()) ShowPassingMessage(text, icon, "Tamrivo", kBoxCloses);
 }
 
 WordSinks g_sinks = {AttachParentConsole, ConsoleOutputCodePage, WriteToConsole, ShowBox};

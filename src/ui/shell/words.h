@@ -13,7 +13,8 @@ enum class WordStream : uint8_t { Output, Error };
 // Says the GBK text, followed by a line end, on the stream. A redirected stream gets it in the
 // output code page of the parent's console when there is one, else in the ANSI code page. The
 // box, with the icon (ShowMessage's flags), comes only when the stream has neither a
-// redirection nor a console, and never where no one can see it.
+// redirection nor a console, never where no one can see it, and closes by itself after a
+// minute, so that no start waits for a click.
 void SayWords(WordStream stream, const char* text, int32_t boxIcon);
 // The same for a text that may hold any character: a box shows what GBK can.
 void SayWords(WordStream stream, std::wstring_view text, int32_t boxIcon);
