@@ -244,9 +244,9 @@ class WindowLink final : public HandOverLink {
       return CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, flags, nullptr,
                             nullptr, &startup, &info) != 0;
     };
-    // A job that allows no breakaway refuses the start: the Tamrivo then stays in it.
-    if (!start(DETACHED_PROCESS | CREATE_BREAKAWAY_FROM_JOB) &&
-        (GetLastError() != ERROR_ACCESS_DENIED || !start(DETACHED_PROCESS))) {
+    // A job that allows no breakaway refuses the start (access denied): the Tamrivo then stays
+    // in it. Any other refusal is tried once more the plain way too.
+    if (!start(DETACHED_PROCESS | CREATE_BREAKAWAY_FROM_JOB) && !start(DETACHED_PROCESS)) {
       return false;
     }
     CloseHandle(info.hThread);
