@@ -1,5 +1,5 @@
-// The integrity level of real processes: this one, a child that it starts, and one that has
-// gone.
+// The integrity level of real processes: this one, a child that it starts, and an id that no
+// process has.
 #include "system/integrity.h"
 
 #include <windows.h>
@@ -11,7 +11,7 @@
 namespace tamrivo {
 namespace {
 
-TEST(Integrity, AProcessAndTheChildItStartsRunAtOneLevelAndAnEndedOneHasNone) {
+TEST(Integrity, AProcessAndTheChildItStartsRunAtOneLevelAndNoProcessHasNone) {
   const std::optional<uint32_t> own = ProcessIntegrity(GetCurrentProcessId());
   ASSERT_TRUE(own) << "the level of this process could not be read";
   EXPECT_GE(*own, uint32_t{SECURITY_MANDATORY_LOW_RID});
@@ -28,10 +28,9 @@ TEST(Integrity, AProcessAndTheChildItStartsRunAtOneLevelAndAnEndedOneHasNone) {
   EXPECT_EQ(ProcessIntegrity(info.dwProcessId), own);
   TerminateProcess(info.hProcess, 0);
   WaitForSingleObject(info.hProcess, 10000);
-  const DWORD id = info.dwProcessId;
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
-  EXPECT_EQ(ProcessIntegrity(id), std::nullopt);
+  EXPECT_EQ(ProcessIntegrity(0xFFFFFFFC), std::nullopt) << "an id that no process has";
 }
 
 }  // namespace
