@@ -12,10 +12,12 @@
 
 namespace tamrivo {
 
-bool ShowLastWarning(int32_t seconds) {
+bool ShowLastWarning(int32_t seconds, bool held) {
   if (!IsWindowLoaded(WarningWindow) && !LoadWindow(WarningWindow, &MainWindow)) return false;
   const OwnedText number = ToText(seconds);
-  const OwnedText line = ConcatTexts({"将在 ", number, " 秒后", SelectedItemText(ActionCombo)});
+  const OwnedText line =
+      held ? ConcatTexts({"其他用户正在使用，暂缓", SelectedItemText(ActionCombo)})
+           : ConcatTexts({"将在 ", number, " 秒后", SelectedItemText(ActionCombo)});
   // Written only when it changes: each write repaints the line.
   if (LabelText(WarningWindow, WarningLine).view() != line.view()) {
     SetLabelText(WarningWindow, WarningLine, line.get());

@@ -23,6 +23,7 @@
 #include "system/power.h"
 #include "system/processes.h"
 #include "system/schedule_clock.h"
+#include "system/user_sessions.h"
 #include "ui/base/text_encoding.h"
 #include "ui/engine/window.h"
 #include "ui/shell/process_watch.h"
@@ -99,11 +100,24 @@ class MainWindowHost final : public ScheduleHost {
     SetButtonCaption(StartStopButton, "启动定时器(&E)");
     WriteText(RemainingEdit, "定时器已停止");
   }
-  void ShowLine(ScheduleMode, int32_t seconds) override { ShowRemaining(seconds); }
+  void ShowLine(ScheduleMode, int32_t seconds, bool held) override {
+    if (held) {
+      WriteText(RemainingEdit, "其他用户正在使用，暂缓执行");
+    } else {
+      ShowRemaining(seconds);
+    }
+  }
   void ShowWaiting() override { WriteText(RemainingEdit, WaitingLine().get()); }
   int64_t SinceInput() override { return MillisecondsSinceInput(); }
+  // A log-off ends only our own session; every other action ends the other users' too. The
+  // action selected now, as RequestAction asks for it.
+  bool ActionHeld(ScheduleMode) override {
+    return SelectedItemValue(ActionCombo) != kLogOff && AnotherUserActive(ReadSessions());
+  }
   void TriggerGone() override { StopWatchingProcesses(); }
-  bool ShowWarning(ScheduleMode, int32_t seconds) override { return ShowLastWarning(seconds); }
+  bool ShowWarning(ScheduleMode, int32_t seconds, bool held) override {
+    return ShowLastWarning(seconds, held);
+  }
   void HideWarning() override { HideLastWarning(); }
   void KeepComputerAwake(bool awake) override { RequireSystem(awake); }
   // The item selected now, not at the press; a refused or invalid one (no item selected gives
@@ -256,10 +270,12 @@ std::vector<ScheduleReport> ReportSchedules() {
     const int64_t moment = run->aim.clock == Aim::Clock::Wall
                                ? run->aim.at
                                : now.wall + (run->aim.at - now.schedule + 500) / 1000;
+    const ScheduleView view = See(*run, now);
     reports.push_back({.action = action,
-                       .seconds = See(*run, now).seconds,
+                       .seconds = view.seconds,
                        .moment = moment,
-                       .warning = g_schedules->Warned() == mode});
+                       .warning = g_schedules->Warned() == mode,
+                       .held = view.held});
   }
   return reports;
 }

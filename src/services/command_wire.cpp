@@ -145,6 +145,7 @@ WireStatus ToWire(const std::vector<ScheduleReport>& reports) {
          .seconds = report.seconds,
          .moment = report.moment,
          .warning = report.warning ? 1u : 0u,
+         .held = report.held ? 1u : 0u,
          .awaits = static_cast<uint32_t>(report.awaits),
          .processId = report.processId,
          .running = report.running,
@@ -167,11 +168,12 @@ std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std:
   for (uint32_t i = 0; i < wire->count; ++i) {
     const WireReport& r = wire->reports[i];
     std::optional<std::wstring> name = NameIn(r.processName);
-    if (ActionWord(r.action).empty() || r.warning > 1 || !name) return std::nullopt;
+    if (ActionWord(r.action).empty() || r.warning > 1 || r.held > 1 || !name) return std::nullopt;
     ScheduleReport report{.action = r.action,
                           .seconds = r.seconds,
                           .moment = r.moment,
                           .warning = r.warning == 1,
+                          .held = r.held == 1,
                           .awaits = static_cast<Awaited>(r.awaits),
                           .processId = r.processId,
                           .processName = std::move(*name),
@@ -188,13 +190,13 @@ std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std:
         break;
       case static_cast<uint32_t>(Awaited::ProcessEnd):
         // By id: its program's name, when it could be told. By name: how many run.
-        holds = noMoment && report.idleSeconds == 0 &&
+        holds = noMoment && !report.held && report.idleSeconds == 0 &&
                 (report.processId != 0 ? report.running == 0 && (report.processName.empty() ||
                                                                  IsProcessName(report.processName))
                                        : report.running >= 0 && IsProcessName(report.processName));
         break;
       case static_cast<uint32_t>(Awaited::Idle):
-        holds = noMoment && report.processId == 0 && report.processName.empty() &&
+        holds = noMoment && !report.held && report.processId == 0 && report.processName.empty() &&
                 report.running == 0 && report.idleSeconds >= 1 &&
                 report.idleSeconds <= static_cast<int64_t>(kLargestCountdownSeconds);
         break;
@@ -251,6 +253,7 @@ std::wstring StatusLine(const ScheduleReport& report) {
     case Awaited::Idle: line += L" after idle " + Decimal(report.idleSeconds) + L"s"; break;
   }
   if (report.warning) line += L" warning";
+  if (report.held) line += L" held";
   return line;
 }
 

@@ -79,6 +79,7 @@ struct ScheduleReport {
   int32_t seconds = 0;  // Moment: what its line shows
   int64_t moment = 0;   // Moment: the action's moment as aimed, wall-clock seconds since 1899-12-30
   bool warning = false;  // the last warning is up for it
+  bool held = false;     // Moment: due, and held while another user's session is active
   Awaited awaits = Awaited::Moment;
   // ProcessEnd: the id it was given (0 when given a name), the program's file name, and how
   // many of that name still run. Idle: the seconds without input it waits for.
@@ -95,6 +96,7 @@ struct WireReport {
   int32_t seconds = 0;
   int64_t moment = 0;
   uint32_t warning = 0;
+  uint32_t held = 0;
   uint32_t awaits = 0;  // Awaited
   uint32_t processId = 0;
   int32_t running = 0;
@@ -112,7 +114,8 @@ struct WireStatus {
 WireStatus ToWire(const std::vector<ScheduleReport>& reports);
 // The reports in the bytes: one record of one to kMostReports lines (a Tamrivo with nothing
 // scheduled answers NothingToDo and sends none), each with a known action, no negative
-// seconds, a moment between the years 100 and 9999 and at most one warning.
+// seconds, a moment between the years 100 and 9999, at most one warning, and a hold only on a
+// schedule with a moment.
 std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std::size_t size);
 
 // What a start takes from the reports that reach its reply window while it hands `status`
@@ -135,7 +138,7 @@ class ReplyReader {
 
 // "restart in 7179s at 2026-12-13 03:33:02"; for a trigger that waits "shutdown after 4711
 // (render.exe)", "shutdown after render.exe (2 running)" or "shutdown after idle 1800s"; then
-// " warning" while the warning is up.
+// " warning" while the warning is up, and " held" while the action is held.
 std::wstring StatusLine(const ScheduleReport& report);
 // The reports' lines, parted by line ends, as `status` prints them.
 std::wstring StatusLines(const std::vector<ScheduleReport>& reports);

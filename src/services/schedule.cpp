@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace tamrivo {
 namespace {
@@ -71,6 +72,8 @@ Schedule StartLastMinute(Clocks now) {
 }
 
 ScheduleView See(const Schedule& schedule, Clocks now) {
+  const bool hasLine = now.schedule - schedule.startedAt >= kSecond;
+  if (schedule.held) return {.hasLine = hasLine, .warns = true, .held = true};
   // The line shows the whole seconds left before the last one: 0 during the last second.
   const int32_t seconds =
       Saturated(std::max<int64_t>(CeilDiv(MillisecondsLeft(schedule, now), kSecond) - 1, 0));
@@ -78,7 +81,7 @@ ScheduleView See(const Schedule& schedule, Clocks now) {
       schedule.warnedSince.has_value() &&
       (schedule.overran ? now.schedule >= WaitEnd(schedule, now) : Reached(schedule, now));
   return {.due = due,
-          .hasLine = now.schedule - schedule.startedAt >= kSecond,
+          .hasLine = hasLine,
           .seconds = seconds,
           .warns = schedule.overran || seconds <= kLongestWarningSeconds};
 }
@@ -88,6 +91,8 @@ void Look(Schedule& schedule, Clocks now) {
   schedule.lookedAt = std::max(schedule.lookedAt, now.schedule);
   schedule.suspended = false;
   if (schedule.overran && !Reached(schedule, now)) schedule.overran = false;
+  // An at-time schedule whose clock was set back before its moment waits for it again.
+  if (schedule.held && !Reached(schedule, now)) schedule.held = false;
   if (!blind) {
     if (!schedule.overran && Reached(schedule, now) && !schedule.warnedSince)
       schedule.overran = true;
@@ -97,6 +102,19 @@ void Look(Schedule& schedule, Clocks now) {
   // counts again from here.
   if (schedule.warnedSince) schedule.warnedSince = now.schedule;
   if (Reached(schedule, now)) schedule.overran = true;
+}
+
+void NoteHeld(Schedule& schedule, Clocks now, bool held) {
+  if (held) {
+    schedule.held = true;
+    return;
+  }
+  if (!schedule.held) return;
+  // Whoever used the computer meanwhile may have left just now: the warning's time counts
+  // afresh from this look.
+  schedule.held = false;
+  schedule.overran = true;
+  if (schedule.warnedSince) schedule.warnedSince = now.schedule;
 }
 
 void NoteSuspend(Schedule& schedule) { schedule.suspended = true; }
@@ -118,6 +136,10 @@ void Postpone(Schedule& schedule, Clocks now, int32_t seconds) {
   } else {
     schedule.aim.at +=
         schedule.aim.clock == Aim::Clock::Schedule ? int64_t{seconds} * kSecond : seconds;
+  }
+  // A held action waited for no moment of its own: it comes `seconds` after the click.
+  if (std::exchange(schedule.held, false)) {
+    schedule.aim = {.clock = Aim::Clock::Schedule, .at = now.schedule + int64_t{seconds} * kSecond};
   }
   schedule.notBefore = now.schedule + int64_t{seconds} * kSecond;
   schedule.length += seconds;

@@ -12,7 +12,12 @@
 // due moment without the warning up, or while the program could not look (no look for more
 // than two seconds, or a suspend in between), has overrun: it acts only once the warning has
 // been on screen for a minute, or for the schedule's length when that is shorter, counted from
-// the last look after which the program could look again. No Win32 here.
+// the last look after which the program could look again.
+//
+// A schedule that is due while another user's session is active is held: it does not act,
+// its warning stays up and says why, and once the hold ends it waits as an overrun schedule
+// does, for its warning's time on screen counted from the look that found the hold ended.
+// No Win32 here.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +56,7 @@ struct Schedule {
   // Ten minutes after the last postponement (schedule clock, ms): not due before, whatever the
   // wall clock does to an at-time aim.
   std::optional<int64_t> notBefore;
+  bool held = false;  // due, and held while another user's session is active
   friend bool operator==(const Schedule&, const Schedule&) = default;
 };
 
@@ -69,6 +75,7 @@ struct ScheduleView {
   bool hasLine = false;  // a second has passed since the start: the line may show it
   int32_t seconds = 0;   // what the line and the warning show
   bool warns = false;    // the warning should speak for it
+  bool held = false;     // the line and the warning say why it waits instead of a number
   friend bool operator==(const ScheduleView&, const ScheduleView&) = default;
 };
 ScheduleView See(const Schedule& schedule, Clocks now);
@@ -78,6 +85,10 @@ ScheduleView See(const Schedule& schedule, Clocks now);
 // an at-time schedule whose wall clock was set back before its moment again aims at it again.
 // A second look at the same clocks changes nothing.
 void Look(Schedule& schedule, Clocks now);
+
+// A look at a due or held schedule found another user's session active (`held`) or not. A
+// hold that ends makes the schedule wait for its warning's time afresh from `now`.
+void NoteHeld(Schedule& schedule, Clocks now, bool held);
 
 // The computer is about to sleep: the next look comes after a gap, however short.
 void NoteSuspend(Schedule& schedule);
@@ -90,7 +101,8 @@ void NoteUnwarned(Schedule& schedule);
 // schedule the end of its wait, which from then on stands on the schedule clock; and never
 // sooner than `seconds` after `now`, whatever the wall clock does later. The record is first
 // looked at `now`, so that a stall since the last look counts as it would have without the
-// postponement. The warning is taken away and comes back when a minute is left again.
+// postponement. A held schedule's action comes `seconds` after `now`. The warning is taken away and
+// comes back when a minute is left again.
 void Postpone(Schedule& schedule, Clocks now, int32_t seconds);
 
 }  // namespace tamrivo

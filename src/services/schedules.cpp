@@ -66,6 +66,10 @@ void Schedules::Cancel() {
 void Schedules::PostponeWarned() {
   if (!warned_) return;
   const Clocks now = host_.Now();
+  // A hold that ended since the last look makes the action wait for its warning afresh, and
+  // the click moves that wait.
+  Look(*RunOf(*warned_), now);
+  CheckHold(*warned_, now);
   Postpone(*RunOf(*warned_), now, kPostponeSeconds);
   Silence();
   LookAt(std::nullopt, false);
@@ -152,6 +156,7 @@ void Schedules::LookAt(std::optional<ScheduleMode> lineOf, bool everyLine) {
       std::optional<Schedule>& run = RunOf(mode);
       if (!run) continue;
       Look(*run, now);
+      CheckHold(mode, now);
       if (!due && See(*run, now).due) due = mode;
     }
     if (due) {
@@ -160,6 +165,13 @@ void Schedules::LookAt(std::optional<ScheduleMode> lineOf, bool everyLine) {
       return;
     }
   }
+}
+
+// A due schedule acts only while no other user's session is active; a held one asks again at
+// every look whether its hold has ended.
+void Schedules::CheckHold(ScheduleMode mode, Clocks now) {
+  Schedule& run = *RunOf(mode);
+  if (run.held || See(run, now).due) NoteHeld(run, now, host_.ActionHeld(mode));
 }
 
 // The warning speaks for the running schedule that shows the fewest seconds while it warns; the
@@ -183,7 +195,7 @@ bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
     if (changes_ != changes) return false;
   }
   if (first) {
-    const bool shown = host_.ShowWarning(*first, firstView.seconds);
+    const bool shown = host_.ShowWarning(*first, firstView.seconds, firstView.held);
     if (changes_ != changes) {
       Silence();
       return false;
@@ -203,7 +215,8 @@ bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
   }
   if (warned_ && (line || lineShowsSeconds_)) line = warned_;
   if (!line) return true;
-  host_.ShowLine(*line, See(*Of(*line), now).seconds);
+  const ScheduleView lineView = See(*Of(*line), now);
+  host_.ShowLine(*line, lineView.seconds, lineView.held);
   lineShowsSeconds_ = true;
   return true;
 }

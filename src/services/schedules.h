@@ -34,14 +34,18 @@ class ScheduleHost {
   virtual void SetTimerRunning(ScheduleMode mode, bool running) = 0;
   virtual void ShowStarted() = 0;  // the button's caption of a running schedule
   virtual void ShowStopped() = 0;  // the caption of a stopped one, and the line says stopped
-  virtual void ShowLine(ScheduleMode mode, int32_t seconds) = 0;  // mode's seconds left
+  // Mode's seconds left, or while its action is held, why it waits.
+  virtual void ShowLine(ScheduleMode mode, int32_t seconds, bool held) = 0;
   virtual void ShowWaiting() = 0;  // the line says what the trigger waits for
   virtual void TriggerGone() = 0;  // the trigger stopped or acted: what it watched may go
   // Milliseconds since the last key or mouse input; like Now, it lets no message in.
   virtual int64_t SinceInput() = 0;
-  // The warning speaks for `mode`, `seconds` before its action. False when it could not be
-  // shown (its window could not be made).
-  virtual bool ShowWarning(ScheduleMode mode, int32_t seconds) = 0;
+  // Whether mode's action must wait now: another user's session is active, and the action
+  // would end it. Like Now, it lets no message in.
+  virtual bool ActionHeld(ScheduleMode mode) = 0;
+  // The warning speaks for `mode`, `seconds` before its action, or says why its action is
+  // held. False when it could not be shown (its window could not be made).
+  virtual bool ShowWarning(ScheduleMode mode, int32_t seconds, bool held) = 0;
   virtual void HideWarning() = 0;
   // Whether the computer must stay awake for a running schedule.
   virtual void KeepComputerAwake(bool awake) = 0;
@@ -102,6 +106,7 @@ class Schedules {
   void Unwarn();
   void Silence();
   void LookAt(std::optional<ScheduleMode> lineOf, bool everyLine);
+  void CheckHold(ScheduleMode mode, Clocks now);
   bool ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine);
   void UpdateAwake();
   bool LookAtTrigger(Clocks now);

@@ -135,12 +135,12 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
   const int64_t moment = 46369 * kDay + 3 * 3600 + 33 * 60 + 2;
   const std::vector<ScheduleReport> reports = {
       {.action = 2, .seconds = 7179, .moment = moment},
-      {.action = 5, .seconds = 0, .moment = moment - 7179, .warning = true},
+      {.action = 5, .seconds = 0, .moment = moment - 7179, .warning = true, .held = true},
   };
   const WireStatus wire = ToWire(reports);
   EXPECT_EQ(StatusFromWire(&wire, sizeof wire), reports);
   EXPECT_EQ(StatusLine(reports[0]), L"restart in 7179s at 2026-12-13 03:33:02");
-  EXPECT_EQ(StatusLine(reports[1]), L"hibernate in 0s at 2026-12-13 01:33:23 warning");
+  EXPECT_EQ(StatusLine(reports[1]), L"hibernate in 0s at 2026-12-13 01:33:23 warning held");
   // 0100-01-01: a year of three digits is padded to four.
   EXPECT_EQ(
       StatusLine({.action = 2, .seconds = 5, .moment = -657434 * kDay + 3 * 3600 + 4 * 60 + 5}),
@@ -189,6 +189,10 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
        with([](WireStatus& w) { w.reports[0].moment = std::numeric_limits<int64_t>::max(); })},
       {"a warning that is no flag", with([](WireStatus& w) { w.reports[1].warning = 2; })},
       {"two warnings", with([](WireStatus& w) { w.reports[0].warning = 1; })},
+      {"a hold that is no flag", with([](WireStatus& w) { w.reports[1].held = 2; })},
+      {"a held trigger that waits", with([](WireStatus& w) {
+         w.reports[0] = {.action = 1, .held = 1, .awaits = 2, .idleSeconds = 60};
+       })},
       {"an unknown wait", with([](WireStatus& w) { w.reports[0].awaits = 3; })},
       {"a moment that names a program", with([](WireStatus& w) { w.reports[0].processId = 7; })},
       {"a process wait with a moment", with([](WireStatus& w) {

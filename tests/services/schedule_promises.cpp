@@ -16,7 +16,10 @@
 //   P5 postpone holds: ten minutes later than it would have come, and never sooner than ten
 //      minutes after the click;
 //   P6 not late: the first look at which it may act does;
-//   P7 one number: while the warning is up, a line that shows a number shows the warning's.
+//   P7 one number: while the warning is up, a line that shows a number shows the warning's;
+//   and the session rule: never an action while another user's session is active; while the
+//      action waits for that, its warning stays up and says so; once that ends, only after
+//      the warning has been on screen afresh for its full time.
 // And the warning shows while a minute or less is left (or afresh after a missed moment), for
 // the schedule with the fewest seconds; the numbers shown are the seconds left before the last
 // one; the computer is kept awake exactly while a schedule runs.
@@ -75,11 +78,13 @@ class World final : public ScheduleHost {
   struct Shown {
     ScheduleMode mode;
     int32_t seconds;
+    bool held = false;  // says why the action waits instead of the number
   };
 
   int64_t scheduleMs = 36'000'000;
   int64_t wallMs = 3'500'000'000'000;  // ms since 1899-12-30 00:00
   int64_t lastInputMs = 0;             // schedule clock
+  bool otherUserActive = false;        // another user's session is active
   std::array<bool, 3> timers{};
   std::optional<Shown> line;  // a number on the line; none while it shows a text
   bool lineSaysWaiting = false;
@@ -102,8 +107,8 @@ class World final : public ScheduleHost {
     line.reset();
     lineSaysWaiting = false;
   }
-  void ShowLine(ScheduleMode mode, int32_t seconds) override {
-    line = Shown{mode, seconds};
+  void ShowLine(ScheduleMode mode, int32_t seconds, bool held) override {
+    line = Shown{mode, seconds, held};
     lineSaysWaiting = false;
     linesWritten.push_back(*line);
   }
@@ -112,11 +117,12 @@ class World final : public ScheduleHost {
     lineSaysWaiting = true;
   }
   int64_t SinceInput() override { return scheduleMs - lastInputMs; }
+  bool ActionHeld(ScheduleMode) override { return otherUserActive; }
   void TriggerGone() override {}
-  bool ShowWarning(ScheduleMode mode, int32_t seconds) override {
+  bool ShowWarning(ScheduleMode mode, int32_t seconds, bool held) override {
     if (!warningLoaded && !warningLoadable) return false;
     warningLoaded = true;
-    warning = Shown{mode, seconds};
+    warning = Shown{mode, seconds, held};
     warningsShown.push_back(*warning);
     return true;
   }
@@ -145,6 +151,7 @@ enum class Kind : uint8_t {
                 // the end of programs
   ProcessEnd,   // every program a process trigger watches has ended
   Input,        // a key or the mouse touched
+  OtherUser,    // another user's session becomes active (`flag`) or no longer is
   Exit,
 };
 
@@ -156,10 +163,10 @@ struct Event {
 };
 
 std::string Describe(const Event& e) {
-  static const char* const kNames[] = {"Seconds",  "LateTick",   "PostedTicks", "StillLook",
-                                       "Sleep",    "WallStep",   "Press",       "Cancel",
-                                       "Postpone", "AboutOpen",  "WarningLoad", "Command",
-                                       "Trigger",  "ProcessEnd", "Input",       "Exit"};
+  static const char* const kNames[] = {
+      "Seconds", "LateTick",   "PostedTicks", "StillLook", "Sleep",       "WallStep",
+      "Press",   "Cancel",     "Postpone",    "AboutOpen", "WarningLoad", "Command",
+      "Trigger", "ProcessEnd", "Input",       "OtherUser", "Exit"};
   return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) + ", " +
          Name(e.mode) + (e.flag ? ", flag)" : ")");
 }
@@ -213,6 +220,7 @@ struct Arbitrary<tamrivo::Event> {
         {3, make(Kind::Trigger, gen::inRange<int64_t>(1, 120), countdown, gen::arbitrary<bool>())},
         {3, make(Kind::ProcessEnd, none, countdown, no)},
         {4, make(Kind::Input, none, countdown, no)},
+        {4, make(Kind::OtherUser, none, countdown, gen::arbitrary<bool>())},
         {1, make(Kind::Exit, none, countdown, no)},
     });
   }
@@ -235,7 +243,9 @@ struct Run {
   std::optional<int64_t> onScreenSince;  // its warning, counted after the program could look
   std::optional<int64_t> shownMoment;    // the moment the line or the warning last showed
   bool clockForwardSinceShown = false;
-  bool fromItsEvent = false;  // a trigger's: its line shows a number from its event on
+  bool fromItsEvent = false;           // a trigger's: its line shows a number from its event on
+  bool held = false;                   // it could act, but another user's session is active
+  std::optional<int64_t> holdEndedAt;  // the look that found the last hold over
   // This look:
   bool mayAct = false;
   int32_t shows = 0;
@@ -271,6 +281,7 @@ class Promises {
   }
 
   int64_t MsLeft(const tamrivo::Run& run) const {
+    if (run.held) return 0;
     if (run.missed) return run.onScreenSince.value_or(Now()) + FullWarning(run) - Now();
     int64_t left = run.onWallClock ? run.momentMs - world_.wallMs : run.momentMs - Now();
     if (run.tenMinutesAfterClick) left = std::max(left, *run.tenMinutesAfterClick - Now());
@@ -294,11 +305,26 @@ class Promises {
     const bool warned = run.onScreenSince.has_value();
     if (couldNotLook && warned) run.onScreenSince = Now();
     const bool come = MomentCome(run);
-    if (!come) run.missed = false;  // an at-time clock set back before its moment
+    if (!come) {  // an at-time clock set back before its moment
+      run.missed = false;
+      run.held = false;
+    }
     if (come && !run.missed && (couldNotLook || !warned)) run.missed = true;
+    if (run.held && !world_.otherUserActive) {
+      // Whoever was at the computer may have just left: as after a moment passed unseen, the
+      // warning must be on screen afresh for its full time.
+      run.held = false;
+      run.missed = true;
+      if (warned) run.onScreenSince = Now();
+      run.holdEndedAt = Now();
+    }
     run.mayAct =
         warned &&
         (run.missed ? !couldNotLook && Now() >= *run.onScreenSince + FullWarning(run) : come);
+    if (run.mayAct && world_.otherUserActive) {
+      run.mayAct = false;
+      run.held = true;
+    }
   }
 
   void Apply(const Event& e) {
@@ -404,6 +430,7 @@ class Promises {
         world_.lastInputMs = Now();
         lastInput_ = Now();
         break;
+      case Kind::OtherUser: world_.otherUserActive = e.flag; break;
       case Kind::Exit:
         schedules_.StopAll();
         runs_ = {};
@@ -495,7 +522,13 @@ class Promises {
 
   // Ten minutes later than it would have come, and never sooner than ten minutes from now.
   void Postponed(tamrivo::Run& run) {
-    if (run.missed) {
+    if (run.held) {
+      // It waited for no moment, only for the other user: ten minutes from the click.
+      run.momentMs = Now() + kTenMinutes;
+      run.onWallClock = false;
+      run.held = false;
+      run.missed = false;
+    } else if (run.missed) {
       // It was waiting for its warning's full time: ten minutes after that wait's end.
       run.momentMs = *run.onScreenSince + FullWarning(run) + kTenMinutes;
       run.onWallClock = false;
@@ -505,6 +538,7 @@ class Promises {
     }
     run.lengthMs += kTenMinutes;
     run.tenMinutesAfterClick = Now() + kTenMinutes;
+    run.holdEndedAt.reset();
     run.onScreenSince.reset();
     run.mayAct = false;
   }
@@ -528,7 +562,7 @@ class Promises {
     for (auto& run : runs_) {
       if (!run) continue;
       run->shows = Shows(MsLeft(*run));
-      run->warrants = run->missed || run->shows <= kWarningShowsFrom;
+      run->warrants = run->missed || run->held || run->shows <= kWarningShowsFrom;
     }
     world_.linesWritten.clear();
     world_.warningsShown.clear();
@@ -551,6 +585,9 @@ class Promises {
               !run->tenMinutesAfterClick || Now() >= *run->tenMinutesAfterClick);
       Promise("P3 never unwarned: its warning was on screen", run->onScreenSince.has_value());
       Promise("P2, P3 and P5: only at the moment they allow", run->mayAct);
+      Promise("held: never while another user's session is active", !world_.otherUserActive);
+      Promise("held: after the hold, only once the warning was on screen afresh for its time",
+              !run->holdEndedAt || Now() >= *run->holdEndedAt + FullWarning(*run));
     }
     for (ScheduleMode mode : kModes) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
@@ -562,8 +599,8 @@ class Promises {
     }
     for (const World::Shown& line : world_.linesWritten) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(line.mode)];
-      Promise("the line shows the seconds left of a running schedule",
-              run && line.seconds == run->shows);
+      Promise("the line shows the seconds left of a running schedule, or that it is held",
+              run && line.seconds == run->shows && line.held == run->held);
       Promise(
           "P1 a schedule's first number on the line comes a second after the press, or as its "
           "warning's",
@@ -572,8 +609,8 @@ class Promises {
     }
     for (const World::Shown& warning : world_.warningsShown) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(warning.mode)];
-      Promise("the warning shows the seconds left of a running schedule",
-              run && warning.seconds == run->shows);
+      Promise("the warning shows the seconds left of a running schedule, or that it is held",
+              run && warning.seconds == run->shows && warning.held == run->held);
     }
     Observe(true);
   }
@@ -610,13 +647,20 @@ class Promises {
     if (!world_.warningLoaded) whose.reset();  // it could not be shown
     Promise("P3 the warning is up while a minute or less is left, or its moment passed unseen",
             world_.warning.has_value() == whose.has_value());
+    const bool anyHeld =
+        std::any_of(runs_.begin(), runs_.end(), [](const auto& run) { return run && run->held; });
+    Promise("held: the warning stays up while an action is held",
+            !anyHeld || !world_.warningLoaded || world_.warning.has_value());
     if (whose) {
       Promise("the warning speaks for the schedule due first", world_.warning->mode == *whose);
       Promise("the warning shows its seconds left",
               world_.warning->seconds == runs_[Slot(*whose)]->shows);
+      Promise("the warning says whether its action is held",
+              world_.warning->held == runs_[Slot(*whose)]->held);
       if (world_.line) {
         Promise("P7 one number: the line and the warning",
-                world_.line->seconds == world_.warning->seconds);
+                world_.line->seconds == world_.warning->seconds &&
+                    world_.line->held == world_.warning->held);
       }
       Promise("P7 one number: no waiting trigger's text beside the warning",
               !world_.lineSaysWaiting);
@@ -709,6 +753,28 @@ TEST(SchedulePromises, HoldInTheHistoriesThatOnceBrokeThem) {
         {ProcessEnd},
         {Cancel},
         {Seconds, 70}}},
+      {"held while another user is on, then a fresh minute's warning; held again at its end",
+       {{OtherUser, 0, kCountdown, true},
+        {Press, 5, kCountdown},
+        {Seconds, 30},
+        {OtherUser, 0, kCountdown, false},
+        {Seconds, 30},
+        {OtherUser, 0, kCountdown, true},
+        {Seconds, 40},
+        {OtherUser, 0, kCountdown, false},
+        {Sleep, 5000},
+        {Seconds, 70}}},
+      {"a hold that ends just before a postponement: ten minutes after the fresh wait",
+       {{OtherUser, 0, kCountdown, true},
+        {Press, 5, kAtTime},
+        {Seconds, 20},
+        {OtherUser, 0, kCountdown, false},
+        {Postpone},
+        {Seconds, 700},
+        {Postpone},
+        {OtherUser, 0, kCountdown, true},
+        {Seconds, 700},
+        {Cancel}}},
   };
   for (const Case& c : cases) {
     try {

@@ -181,17 +181,20 @@ class RecordingHost final : public ScheduleHost {
   struct Shown {
     ScheduleMode mode;
     int32_t seconds;
+    bool held = false;
     friend bool operator==(const Shown&, const Shown&) = default;
     friend void PrintTo(const Shown& shown, std::ostream* os) {
       *os << (shown.mode == ScheduleMode::Countdown ? "countdown "
               : shown.mode == ScheduleMode::AtTime  ? "at-time "
                                                     : "trigger ")
-          << shown.seconds;
+          << shown.seconds << (shown.held ? " held" : "");
     }
   };
 
   int64_t ms = kStart;
   int64_t lastInput = kStart;
+  bool otherUser = false;   // another user's session is active
+  bool neverHolds = false;  // the action is a log-off, which ends only our own session
   std::optional<Shown> line;
   bool waiting = false;  // the line says what the trigger waits for
   int triggersGone = 0;
@@ -209,8 +212,8 @@ class RecordingHost final : public ScheduleHost {
     line.reset();
     waiting = false;
   }
-  void ShowLine(ScheduleMode mode, int32_t seconds) override {
-    line = Shown{mode, seconds};
+  void ShowLine(ScheduleMode mode, int32_t seconds, bool held) override {
+    line = Shown{mode, seconds, held};
     waiting = false;
   }
   void ShowWaiting() override {
@@ -218,10 +221,11 @@ class RecordingHost final : public ScheduleHost {
     waiting = true;
   }
   int64_t SinceInput() override { return ms - lastInput; }
+  bool ActionHeld(ScheduleMode) override { return otherUser && !neverHolds; }
   void TriggerGone() override { ++triggersGone; }
-  bool ShowWarning(ScheduleMode mode, int32_t seconds) override {
+  bool ShowWarning(ScheduleMode mode, int32_t seconds, bool held) override {
     if (whileShowingWarning) std::exchange(whileShowingWarning, nullptr)();
-    warning = Shown{mode, seconds};
+    warning = Shown{mode, seconds, held};
     return true;
   }
   void HideWarning() override { warning.reset(); }
@@ -430,6 +434,109 @@ TEST(Schedules, WhatTheHostShowsAfterAHistory) {
        {},
        Shown{kTrigger, 60},
        Shown{kTrigger, 60}},
+      {"held at its moment while another user is on: the warning and the line say so",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kCountdown, 100);
+         TickSeconds(s, h, 200);
+       },
+       {},
+       Shown{kCountdown, 0, true},
+       Shown{kCountdown, 0, true}},
+      {"a log-off is never held",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         h.neverHolds = true;
+         s.Press(kCountdown, 5);
+         TickSeconds(s, h, 7);
+       },
+       {kCountdown},
+       std::nullopt,
+       Shown{kCountdown, 0}},
+      {"released: the warning comes afresh with a minute",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kCountdown, 100);
+         TickSeconds(s, h, 110);
+         h.otherUser = false;
+         TickSeconds(s, h, 60);
+       },
+       {},
+       Shown{kCountdown, 0},
+       Shown{kCountdown, 0}},
+      {"and the action comes when that minute is over",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kCountdown, 100);
+         TickSeconds(s, h, 110);
+         h.otherUser = false;
+         TickSeconds(s, h, 61);
+       },
+       {kCountdown},
+       std::nullopt,
+       Shown{kCountdown, 0}},
+      {"a late tick that finds the hold over starts the fresh minute, and does not act",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kCountdown, 100);
+         TickSeconds(s, h, 110);
+         h.otherUser = false;
+         h.ms += 300'000;
+         s.Tick(kCountdown);
+       },
+       {},
+       Shown{kCountdown, 59},
+       Shown{kCountdown, 59}},
+      {"held again when another user comes back during the fresh minute",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kCountdown, 100);
+         TickSeconds(s, h, 110);
+         h.otherUser = false;
+         TickSeconds(s, h, 30);
+         h.otherUser = true;
+         TickSeconds(s, h, 40);
+       },
+       {},
+       Shown{kCountdown, 0, true},
+       Shown{kCountdown, 0, true}},
+      {"postponed while held: the action ten minutes after the click",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kAtTime, 100);
+         TickSeconds(s, h, 3600);
+         s.PostponeWarned();
+         h.otherUser = false;
+         TickSeconds(s, h, 600);
+       },
+       {kAtTime},
+       std::nullopt,
+       Shown{kAtTime, 0}},
+      {"and held again then if the other user is still on",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kAtTime, 100);
+         TickSeconds(s, h, 3600);
+         s.PostponeWarned();
+         TickSeconds(s, h, 599);
+         EXPECT_EQ(h.warning, (RecordingHost::Shown{kAtTime, 0}));
+         TickSeconds(s, h, 1);
+       },
+       {},
+       Shown{kAtTime, 0, true},
+       Shown{kAtTime, 0, true}},
+      {"cancelled while held: nothing acts, nothing shows",
+       [](Schedules& s, RecordingHost& h) {
+         h.otherUser = true;
+         s.Press(kCountdown, 5);
+         TickSeconds(s, h, 10);
+         s.Cancel();
+         h.otherUser = false;
+         TickSeconds(s, h, 100);
+       },
+       {},
+       std::nullopt,
+       std::nullopt},
       {"a command's trigger replaces every running schedule and its warning",
        [](Schedules& s, RecordingHost& h) {
          s.Press(kCountdown, 30);
