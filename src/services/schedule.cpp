@@ -90,7 +90,9 @@ void Look(Schedule& schedule, Clocks now) {
   const bool blind = schedule.suspended || now.schedule - schedule.lookedAt > kLongestLookGap;
   schedule.lookedAt = std::max(schedule.lookedAt, now.schedule);
   schedule.suspended = false;
-  if (schedule.overran && !Reached(schedule, now)) schedule.overran = false;
+  if (schedule.overran && !schedule.heldBefore && !Reached(schedule, now)) {
+    schedule.overran = false;
+  }
   // An at-time schedule whose clock was set back before its moment waits for it again.
   if (schedule.held && !Reached(schedule, now)) schedule.held = false;
   if (!blind) {
@@ -114,6 +116,7 @@ void NoteHeld(Schedule& schedule, Clocks now, bool held) {
   // afresh from this look.
   schedule.held = false;
   schedule.overran = true;
+  schedule.heldBefore = true;
   if (schedule.warnedSince) schedule.warnedSince = now.schedule;
 }
 
@@ -141,6 +144,7 @@ void Postpone(Schedule& schedule, Clocks now, int32_t seconds) {
   if (std::exchange(schedule.held, false)) {
     schedule.aim = {.clock = Aim::Clock::Schedule, .at = now.schedule + int64_t{seconds} * kSecond};
   }
+  schedule.heldBefore = false;
   schedule.notBefore = now.schedule + int64_t{seconds} * kSecond;
   schedule.length += seconds;
   schedule.warnedSince.reset();

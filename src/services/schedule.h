@@ -57,6 +57,9 @@ struct Schedule {
   // wall clock does to an at-time aim.
   std::optional<int64_t> notBefore;
   bool held = false;  // due, and held while another user's session is active
+  // Its hold has ended: it waits as an overrun one does, and a clock set back before its moment
+  // does not end that wait, since the person who just left may still be there.
+  bool heldBefore = false;
   friend bool operator==(const Schedule&, const Schedule&) = default;
 };
 

@@ -122,11 +122,9 @@ TEST_F(HeldActionTest, OnlyALogOffGoesAheadWhileAnotherUserIsActive) {
     std::vector<std::string> requests;  // after the moment
   };
   const Case cases[] = {
-      {0, "其他用户正在使用，暂缓关机", {}},
-      {1, "其他用户正在使用，暂缓重启", {}},
+      {0, "其他用户正在使用，暂缓关机", {}}, {1, "其他用户正在使用，暂缓重启", {}},
       {2, "", {"ExitWindowsEx 4"}},  // 注销, forced
-      {3, "其他用户正在使用，暂缓休眠", {}},
-      {4, "其他用户正在使用，暂缓冬眠", {}},
+      {3, "其他用户正在使用，暂缓休眠", {}}, {4, "其他用户正在使用，暂缓冬眠", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("action " + std::to_string(c.actionIndex));

@@ -3,9 +3,9 @@
 // Each message is one byte of sender, one of marker, two of length and the bytes. What the
 // reader takes is one report of one to kMostReports lines per send, which prints as `status`
 // prints it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 
 #include "services/command_wire.h"

@@ -306,7 +306,9 @@ class Promises {
     if (couldNotLook && warned) run.onScreenSince = Now();
     const bool come = MomentCome(run);
     if (!come) {  // an at-time clock set back before its moment
-      run.missed = false;
+      // A warning owed afresh after a hold is owed all the same: whoever was at the computer
+      // may still be there.
+      if (!run.holdEndedAt) run.missed = false;
       run.held = false;
     }
     if (come && !run.missed && (couldNotLook || !warned)) run.missed = true;
@@ -764,6 +766,14 @@ TEST(SchedulePromises, HoldInTheHistoriesThatOnceBrokeThem) {
         {OtherUser, 0, kCountdown, false},
         {Sleep, 5000},
         {Seconds, 70}}},
+      {"a clock set back after a hold ended does not shorten the fresh warning",
+       {{OtherUser, 0, kCountdown, true},
+        {Press, 1, kAtTime},
+        {Seconds, 28},
+        {OtherUser, 0, kCountdown, false},
+        {LateTick, 1999},
+        {WallStep, -28},
+        {Seconds, 2}}},
       {"a hold that ends just before a postponement: ten minutes after the fresh wait",
        {{OtherUser, 0, kCountdown, true},
         {Press, 5, kAtTime},
