@@ -86,7 +86,9 @@ int32_t ProgramMain() {
              "Tamrivo 只在有人看得见的桌面上运行：这里没有人能看到关机前的警告。", kWarningIcon);
     return kNoOneToWarn;
   }
-  const ParsedCommand parsed = WithProcessesChecked(ParseCommandLine(ProcessCommandLine()));
+  // The programs a trigger names stay open until this start ends, the hand-over with it.
+  const CheckedCommand checked = WithProcessesChecked(ParseCommandLine(ProcessCommandLine()));
+  const ParsedCommand& parsed = checked.parsed;
   if (!parsed.ok()) {
     const OwnedText message = WrongCommandLineMessage(parsed);
     SayWords(WordStream::Error, message.get(), kWarningIcon);
