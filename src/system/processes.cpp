@@ -81,12 +81,9 @@ std::vector<uint32_t> ProcessesNamedIn(const std::vector<ProcessEntry>& processe
 std::vector<uint32_t> ProcessesNamed(std::wstring_view name) {
   std::vector<ProcessEntry> processes;
   ForEachProcess([&](const PROCESSENTRY32W& entry) {
-    // Only a process of the name has its session read.
-    if (SameName(entry.szExeFile, name)) {
-      processes.push_back({.id = entry.th32ProcessID,
-                           .name = entry.szExeFile,
-                           .session = SessionOf(entry.th32ProcessID)});
-    }
+    processes.push_back({.id = entry.th32ProcessID,
+                         .name = entry.szExeFile,
+                         .session = SessionOf(entry.th32ProcessID)});
     return false;
   });
   return ProcessesNamedIn(processes, name, SessionOf(GetCurrentProcessId()));
