@@ -1,6 +1,7 @@
 #include "app/command.h"
 
 #include <string>
+#include <utility>
 
 #include "app/fields.h"
 #include "app/forms/about_window.h"
@@ -13,19 +14,6 @@
 
 namespace tamrivo {
 namespace {
-
-// The index of the combo box's item with the value; the form's items keep their order.
-int32_t ItemWithValue(ComboBoxControl combo, int32_t value) {
-  const auto& items = MainWindow.controls[static_cast<std::size_t>(combo.index())].settings.items;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].value == value) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
-void Select(ComboBoxControl combo, int32_t value) {
-  SetControlProperty(MainWindow, combo, kSelection, ItemWithValue(combo, value));
-}
 
 // As a click on the radio: it is checked, the other cleared, and its rule enables its fields.
 void ChooseMode(RadioButtonControl radio, void (*clicked)()) {
@@ -51,47 +39,44 @@ CommandAnswer ApplyCommand(const Command& command, std::vector<ScheduleReport>& 
     case CommandKind::Cancel: return doneIf(StopEverySchedule());
     case CommandKind::Status: reports = ReportSchedules(); return doneIf(!reports.empty());
     case CommandKind::Countdown:
-      Select(ActionCombo, command.action);
+      SelectItemValue(ActionCombo, command.action);
       ChooseMode(CountdownRadio, CountdownRadioClicked);
       WriteNumber(CountEdit, command.amount);
-      Select(UnitCombo, command.unit);
+      SelectItemValue(UnitCombo, command.unit);
       break;
     case CommandKind::AtTime:
-      Select(ActionCombo, command.action);
+      SelectItemValue(ActionCombo, command.action);
       ChooseMode(AtTimeRadio, AtTimeRadioClicked);
       WriteNumber(HourEdit, command.hour);
       WriteNumber(MinuteEdit, command.minute);
-      Select(HalfDayCombo, command.afternoon ? kAfternoonItem : kMorningItem);
+      SelectItemValue(HalfDayCombo, command.afternoon ? kAfternoonItem : kMorningItem);
       break;
     case CommandKind::AfterProcess:
-    case CommandKind::AfterIdle:
-      // The fields keep what the user set; the action is the one the trigger asks for.
-      Select(ActionCombo, command.action);
-      return StartTrigger(command);
+    case CommandKind::AfterIdle: return StartTrigger(command);
   }
   StopEverySchedule();
   StartStopClicked();
   return CommandAnswer::Done;
 }
 
-std::vector<uint32_t> ProcessesOf(const Command& command) {
-  return command.processId ? std::vector<uint32_t>{command.processId}
-                           : ProcessesNamed(command.processName);
+TriggerPrograms OpenTriggerPrograms(const Command& command) {
+  if (IsThisProgram(command.processId, command.processName)) return {CommandError::OnTamrivo};
+  OpenedProcesses opened = OpenForWait(command.processId ? std::vector<uint32_t>{command.processId}
+                                                         : ProcessesNamed(command.processName));
+  switch (opened.right) {
+    case WaitRight::Granted: return {CommandError::None, std::move(opened.processes)};
+    case WaitRight::Denied: return {CommandError::MayNotWait};
+    case WaitRight::NoSuchProcess: break;
+  }
+  return {CommandError::NoSuchProcess, std::move(opened.processes)};
 }
 
-ParsedCommand WithProcessesChecked(ParsedCommand parsed) {
+CheckedCommand WithProcessesChecked(ParsedCommand parsed) {
   const Command& command = parsed.command;
-  if (!parsed.ok() || command.kind != CommandKind::AfterProcess) return parsed;
-  const std::vector<uint32_t> ids = ProcessesOf(command);
-  CommandError error = ids.empty() ? CommandError::NoSuchProcess : CommandError::None;
-  for (uint32_t id : ids) {
-    const WaitRight right = MayWaitFor(id);
-    // A process of that name that ended since the list was taken has simply ended.
-    if (right == WaitRight::Denied) error = CommandError::MayNotWait;
-    if (right == WaitRight::NoSuchProcess && command.processId) error = CommandError::NoSuchProcess;
-  }
-  if (error == CommandError::None) return parsed;
-  return ProcessRefusal(command, error);
+  if (!parsed.ok() || command.kind != CommandKind::AfterProcess) return {std::move(parsed)};
+  TriggerPrograms programs = OpenTriggerPrograms(command);
+  if (programs.error != CommandError::None) return {ProcessRefusal(command, programs.error)};
+  return {std::move(parsed), std::move(programs.processes)};
 }
 
 ParsedCommand ProcessRefusal(const Command& command, CommandError error) {

@@ -8,6 +8,7 @@
 #include "services/command_line.h"
 #include "services/command_wire.h"
 #include "services/text.h"
+#include "system/processes.h"
 
 namespace tamrivo {
 
@@ -26,14 +27,29 @@ inline constexpr int32_t kUnreachable = 4;  // a Tamrivo runs but could not be r
 // nothing scheduled; a trigger that cannot start is refused (StartTrigger) and changes nothing.
 CommandAnswer ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports);
 
-// The processes a process trigger waits for, as they run now: the one with its id, or every one
-// with its file name.
-std::vector<uint32_t> ProcessesOf(const Command& command);
+// A process trigger's programs, opened for the wait as they run now: the one with its id, or
+// every one of its file name in this session. The error says why the trigger cannot wait on
+// them: it names this Tamrivo itself (OnTamrivo), Tamrivo may not wait on one of them
+// (MayNotWait), or none of them runs (NoSuchProcess). The start and the Tamrivo that runs each
+// check here, and each for itself: they need not have the same rights.
+struct TriggerPrograms {
+  CommandError error = CommandError::None;
+  HeldProcesses processes;
+};
+TriggerPrograms OpenTriggerPrograms(const Command& command);
+
+// A command line as the start checked it, with the programs of a process trigger held open
+// until the command has been handed over: while they are, none of their ids can come to name
+// another program before the Tamrivo that runs has opened it.
+struct CheckedCommand {
+  ParsedCommand parsed;
+  HeldProcesses held;
+};
 
 // A process trigger's programs must run when the command is given, each one that Tamrivo may
-// wait on: the start looks, so that a script hears of a mistyped name at once. Other commands
-// pass as they are.
-ParsedCommand WithProcessesChecked(ParsedCommand parsed);
+// wait on, and none of them this Tamrivo: the start looks, so that a script hears of a mistake
+// at once. Other commands pass as they are.
+CheckedCommand WithProcessesChecked(ParsedCommand parsed);
 
 // A process trigger's command refused for the error, with the word that names its program.
 ParsedCommand ProcessRefusal(const Command& command, CommandError error);

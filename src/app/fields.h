@@ -39,6 +39,17 @@ inline int32_t SelectedItemValue(ComboBoxControl combo) {
                         GetControlProperty(MainWindow, combo, kSelection));
 }
 
+// Selects the combo box's item with the value; none when it has no such item. The box keeps
+// its form's items in form order.
+inline void SelectItemValue(ComboBoxControl combo, int32_t value) {
+  const auto& items = MainWindow.controls[static_cast<std::size_t>(combo.index())].settings.items;
+  int32_t index = -1;
+  for (std::size_t i = 0; i < items.size() && index < 0; ++i) {
+    if (items[i].value == value) index = static_cast<int32_t>(i);
+  }
+  SetControlProperty(MainWindow, combo, kSelection, index);
+}
+
 // The text of the combo box's selected item; "" when none is selected. The box keeps its
 // form's items in form order, so the form's texts are the items' texts.
 inline const char* SelectedItemText(ComboBoxControl combo) {

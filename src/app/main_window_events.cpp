@@ -84,7 +84,10 @@ int32_t ProgramMain() {
              "Tamrivo 只在有人看得见的桌面上运行：这里没有人能看到关机前的警告。", kWarningIcon);
     return kNoOneToWarn;
   }
-  const ParsedCommand parsed = WithProcessesChecked(ParseCommandLine(ProcessCommandLine()));
+  // A trigger's programs stay open until this start ends, after the hand-over: no id it
+  // checked can come to name another program before the running Tamrivo has opened it.
+  const CheckedCommand checked = WithProcessesChecked(ParseCommandLine(ProcessCommandLine()));
+  const ParsedCommand& parsed = checked.parsed;
   if (!parsed.ok()) {
     const OwnedText message = WrongCommandLineMessage(parsed);
     SayWords(WordStream::Error, message.get(), kWarningIcon);

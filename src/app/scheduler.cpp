@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/command.h"
 #include "app/fields.h"
@@ -229,21 +230,31 @@ bool StopEverySchedule() { return g_schedules->StopEvery(); }
 CommandAnswer StartTrigger(const Command& command) {
   if (command.kind == CommandKind::AfterIdle) {
     const double seconds = command.amount * command.unit;
+    SelectItemValue(ActionCombo, command.action);
     g_schedules->StartTrigger({.event = TriggerWait::Event::Idle,
                                .idleFor = static_cast<int64_t>(std::llround(seconds * 1000))});
     return CommandAnswer::Done;
   }
-  // Every program of the name that runs now; one that has ended since the start looked at
-  // them has ended, and the watch says so at once.
-  const std::vector<uint32_t> ids = ProcessesOf(command);
+  // This Tamrivo opens the programs itself, with its own rights, and the whole watch is set up
+  // before anything changes: a refusal leaves the running schedules, the action and the line
+  // as they were. A program that has ended since the start looked has ended, and the watch
+  // says so at once.
+  TriggerPrograms programs = OpenTriggerPrograms(command);
+  if (programs.error == CommandError::OnTamrivo) return CommandAnswer::OnTamrivo;
+  if (programs.error == CommandError::MayNotWait) return CommandAnswer::MayNotWait;
+  std::optional<ProcessWatch> watch =
+      SetUpWatch(std::move(programs.processes), [] { g_schedules->ProcessesEnded(); });
+  if (!watch) return CommandAnswer::Failed;
   g_trigger = {.processId = command.processId,
                .processName = command.processId
                                   ? ProcessName(command.processId).value_or(std::wstring())
                                   : command.processName};
+  // The fields keep what the user set; the action is the one the trigger asks for.
+  SelectItemValue(ActionCombo, command.action);
+  // Stops every running schedule, the last trigger's watch with it.
   g_schedules->StartTrigger({.event = TriggerWait::Event::ProcessEnd});
-  if (WatchProcesses(ids, [] { g_schedules->ProcessesEnded(); })) return CommandAnswer::Done;
-  g_schedules->StopEvery();
-  return CommandAnswer::Failed;
+  StartWatch(std::move(*watch));
+  return CommandAnswer::Done;
 }
 
 std::vector<ScheduleReport> ReportSchedules() {

@@ -26,9 +26,11 @@ struct ScheduleState {
 // NaN and the infinities give 0.
 int32_t TruncateToInt(double value);
 
-// Starts the trigger of an `after` command in place of every running schedule: a watch on the
-// programs, or an idle wait. Done, or a refusal (MayNotWait, OnTamrivo, Failed) that leaves
-// the running schedules as they were.
+// Starts the trigger of an `after` command in place of every running schedule, with the
+// command's action selected: a watch on the programs, or an idle wait. Done, or a refusal that
+// changes nothing (the running schedules, the action, the line): a program this Tamrivo may not
+// open (MayNotWait), a trigger on this Tamrivo itself (OnTamrivo), a watch the system would not
+// set up (Failed).
 CommandAnswer StartTrigger(const Command& command);
 
 // Stops every running schedule as a press on its mode would; false when none ran.

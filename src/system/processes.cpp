@@ -3,13 +3,25 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <utility>
+
+#include "system/process_calls.h"
+
 namespace tamrivo {
 namespace {
+
+ProcessCalls g_processCalls = RealProcessCalls();
 
 bool SameName(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() &&
          CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::optional<uint32_t> SessionOf(uint32_t id) {
+  DWORD session = 0;
+  if (!ProcessIdToSessionId(id, &session)) return std::nullopt;
+  return session;
 }
 
 // Calls `visit` with each running process until it returns true.
@@ -25,15 +37,56 @@ void ForEachProcess(Visit visit) {
   CloseHandle(snapshot);
 }
 
+// The file name of this process's program, such as tamrivo.exe.
+std::wstring OwnProgramName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
-std::vector<uint32_t> ProcessesNamed(std::wstring_view name) {
+ProcessCalls RealProcessCalls() {
+  return ProcessCalls{
+      .openProcess = ::OpenProcess,
+      .registerWaitForSingleObject = ::RegisterWaitForSingleObject,
+  };
+}
+
+const ProcessCalls& CurrentProcessCalls() { return g_processCalls; }
+
+ProcessCalls SetProcessCalls(const ProcessCalls& calls) {
+  return std::exchange(g_processCalls, calls);
+}
+
+std::vector<uint32_t> ProcessesNamedIn(const std::vector<ProcessEntry>& processes,
+                                       std::wstring_view name, std::optional<uint32_t> session) {
   std::vector<uint32_t> ids;
+  if (!session) return ids;
+  for (const ProcessEntry& process : processes) {
+    if (process.session == session && SameName(process.name, name)) ids.push_back(process.id);
+  }
+  return ids;
+}
+
+std::vector<uint32_t> ProcessesNamed(std::wstring_view name) {
+  std::vector<ProcessEntry> processes;
   ForEachProcess([&](const PROCESSENTRY32W& entry) {
-    if (SameName(entry.szExeFile, name)) ids.push_back(entry.th32ProcessID);
+    processes.push_back({.id = entry.th32ProcessID,
+                         .name = entry.szExeFile,
+                         .session = SessionOf(entry.th32ProcessID)});
     return false;
   });
-  return ids;
+  return ProcessesNamedIn(processes, name, SessionOf(GetCurrentProcessId()));
 }
 
 std::optional<std::wstring> ProcessName(uint32_t id) {
@@ -46,14 +99,42 @@ std::optional<std::wstring> ProcessName(uint32_t id) {
   return name;
 }
 
-WaitRight MayWaitFor(uint32_t id) {
-  if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id)) {
-    // A process that has ended stays while anyone holds a handle to it; it runs no more.
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running ? WaitRight::Granted : WaitRight::NoSuchProcess;
+bool IsThisProgram(uint32_t id, std::wstring_view name) {
+  return id == GetCurrentProcessId() || (!name.empty() && SameName(name, OwnProgramName()));
+}
+
+HeldProcesses::HeldProcesses(HeldProcesses&& other) noexcept
+    : handles_(std::exchange(other.handles_, {})) {}
+
+HeldProcesses& HeldProcesses::operator=(HeldProcesses&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handles_ = std::exchange(other.handles_, {});
   }
-  return GetLastError() == ERROR_ACCESS_DENIED ? WaitRight::Denied : WaitRight::NoSuchProcess;
+  return *this;
+}
+
+HeldProcesses::~HeldProcesses() { Close(); }
+
+void HeldProcesses::Close() {
+  for (void* handle : std::exchange(handles_, {})) CloseHandle(handle);
+}
+
+OpenedProcesses OpenForWait(const std::vector<uint32_t>& ids) {
+  OpenedProcesses opened;
+  for (uint32_t id : ids) {
+    HANDLE process = g_processCalls.openProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) {
+      // A process that cannot be found has ended; one that may not be opened still runs, and
+      // a wait that cannot be made is no end.
+      if (GetLastError() == ERROR_ACCESS_DENIED) return {.right = WaitRight::Denied};
+      continue;
+    }
+    opened.processes.handles_.push_back(process);
+    // A process that has ended stays while anyone holds a handle to it; it runs no more.
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) opened.right = WaitRight::Granted;
+  }
+  return opened;
 }
 
 uint32_t MillisecondsSinceInput() {

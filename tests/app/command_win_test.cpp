@@ -13,7 +13,10 @@
 #include "app/command.h"
 #include "app/scheduler.h"
 #include "main_window_support.h"
+#include "suspended_process.h"
+#include "system/process_calls.h"
 #include "ui/engine/window.h"
+#include "ui/shell/process_watch.h"
 #include "ui/shell/single_instance.h"
 #include "ui_support.h"
 
@@ -272,6 +275,160 @@ TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
       SendMessageW(NativeWindow(MainWindow), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&nowhere)),
       0);
   EXPECT_FALSE(Running(kCountdown));
+}
+
+// A program that runs until it is ended: cmd.exe, suspended.
+class Sleeper : public SuspendedProcess {
+ public:
+  Sleeper() : SuspendedProcess(SystemProgram()) {}
+
+ private:
+  static std::wstring SystemProgram() {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    return std::wstring(system) + L"\\cmd.exe";
+  }
+};
+
+std::wstring Number(uint32_t id) { return std::to_wstring(id); }
+
+// What cannot be caused for real here: a program this process may not open, and a wait that
+// the system will not register.
+uint32_t g_denied = 0;
+HANDLE WINAPI OpenExceptDenied(DWORD access, BOOL inherit, DWORD id) {
+  if (id == g_denied) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return OpenProcess(access, inherit, id);
+}
+BOOL WINAPI RefuseWait(PHANDLE, HANDLE, WAITORTIMERCALLBACK, PVOID, ULONG, ULONG) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return FALSE;
+}
+const ProcessCalls kDenying{.openProcess = OpenExceptDenied,
+                            .registerWaitForSingleObject = RegisterWaitForSingleObject};
+const ProcessCalls kRefusingWaits{.openProcess = OpenProcess,
+                                  .registerWaitForSingleObject = RefuseWait};
+
+// The Tamrivo that runs opens a trigger's programs itself, with its own rights, and sets up the
+// whole watch before it stops anything: a trigger it cannot make is refused, and the countdown
+// that runs keeps running with its action and its line.
+TEST_F(CommandTest, ATriggerTheRunningTamrivoCannotMakeIsRefusedAndChangesNothing) {
+  Sleeper denied, other;
+  ASSERT_NE(denied.id(), 0u);
+  g_denied = denied.id();
+  const Command countdown = Parsed(L"t.exe shutdown in 2h");
+  struct Case {
+    const char* what;
+    std::wstring line;
+    ProcessCalls calls;
+    CommandAnswer answer;
+  };
+  const Case cases[] = {
+      {"a program it may not open", L"t.exe restart after " + Number(denied.id()), kDenying,
+       CommandAnswer::MayNotWait},
+      {"one of the name's programs it may not open", L"t.exe restart after CMD.exe", kDenying,
+       CommandAnswer::MayNotWait},
+      {"its own process", L"t.exe restart after " + Number(GetCurrentProcessId()),
+       RealProcessCalls(), CommandAnswer::OnTamrivo},
+      {"its own program's name", L"t.exe restart after App_Tests.EXE", RealProcessCalls(),
+       CommandAnswer::OnTamrivo},
+      {"a watch the system will not set up", L"t.exe restart after " + Number(other.id()),
+       kRefusingWaits, CommandAnswer::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ScheduleReport> reports;
+    ASSERT_EQ(ApplyCommand(countdown, reports), CommandAnswer::Done);
+    TickOnTime(CountdownTimer);
+    const std::string line = Text(RemainingEdit);
+    {
+      const ScopedProcessCalls calls(c.calls);
+      EXPECT_EQ(ApplyCommand(Parsed(c.line), reports), c.answer);
+    }
+    EXPECT_TRUE(Running(kCountdown));
+    EXPECT_EQ(Target(kCountdown), 7200);
+    EXPECT_EQ(Selection(ActionCombo), 0) << "关机, the countdown's action";
+    EXPECT_EQ(Text(RemainingEdit), line);
+    EXPECT_EQ(Caption(), "停止定时器(&D)");
+    EXPECT_EQ(WatchedProcessesRunning(), 0);
+    TickOnTime(CountdownTimer);
+    EXPECT_EQ(Text(RemainingEdit), Line(7199)) << "the countdown counts on";
+  }
+
+  // The same trigger where it can be made replaces the countdown.
+  EXPECT_TRUE(Apply(L"t.exe restart after " + Number(other.id())));
+  EXPECT_FALSE(Running(kCountdown));
+  EXPECT_EQ(Selection(ActionCombo), 1);  // 重启
+  EXPECT_EQ(Text(RemainingEdit), "等待 cmd.exe 结束");
+  EXPECT_EQ(WatchedProcessesRunning(), 1);
+  EXPECT_TRUE(Apply(L"t.exe cancel"));
+  EXPECT_TRUE(PowerRequests().empty());
+}
+
+// The start checks with its own rights before it hands a trigger over.
+TEST_F(CommandTest, TheStartRefusesATriggerOnItselfOrOnAProgramItCannotWaitOn) {
+  Sleeper running, denied;
+  uint32_t ended = 0;
+  {
+    Sleeper gone;
+    ended = gone.id();
+  }
+  g_denied = denied.id();
+  const ScopedProcessCalls calls(kDenying);
+  struct Case {
+    std::wstring what;
+    CommandError error;
+  };
+  const Case cases[] = {
+      {Number(running.id()), CommandError::None},
+      {Number(GetCurrentProcessId()), CommandError::OnTamrivo},
+      {L"APP_TESTS.exe", CommandError::OnTamrivo},
+      {Number(denied.id()), CommandError::MayNotWait},
+      {Number(ended), CommandError::NoSuchProcess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.what));
+    const CheckedCommand checked =
+        WithProcessesChecked(ParseCommandLine(L"t.exe shutdown after " + c.what));
+    EXPECT_EQ(checked.parsed.error, c.error);
+    if (!checked.parsed.ok()) {
+      EXPECT_EQ(checked.parsed.word, c.what);
+    }
+    EXPECT_EQ(checked.held.size(), c.error == CommandError::None ? 1u : 0u);
+  }
+}
+
+// The start holds the programs it checked until it lets go, the hand-over done: an id it
+// checked still reaches the same process after that process has ended, never another that was
+// given the id meanwhile. Wine frees an ended process's id a moment after its last handle
+// closes; a second process that nothing holds shows when that moment has passed.
+TEST_F(CommandTest, TheStartHoldsTheProgramsItCheckedSoTheirIdsStayTheirs) {
+  uint32_t id = 0, unheld = 0;
+  CheckedCommand checked;
+  {
+    Sleeper program, other;
+    id = program.id();
+    unheld = other.id();
+    checked = WithProcessesChecked(ParseCommandLine(L"t.exe shutdown after " + Number(id)));
+    ASSERT_TRUE(checked.parsed.ok());
+  }  // both ended, and the test's own handles to them closed
+  const auto freed = [](uint32_t process) {
+    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (handle) CloseHandle(handle);
+    return !handle;
+  };
+  ASSERT_TRUE(PumpMessagesUntil([&] { return freed(unheld); }, 10))
+      << "an ended process that nothing holds keeps its id";
+  HANDLE again = OpenProcess(SYNCHRONIZE, FALSE, id);
+  ASSERT_TRUE(again) << "the id no longer names the process the start checked";
+  EXPECT_EQ(WaitForSingleObject(again, 0), WAIT_OBJECT_0) << "it names a process that runs";
+  CloseHandle(again);
+
+  checked.held = HeldProcesses();
+  EXPECT_TRUE(PumpMessagesUntil([&] { return freed(id); }, 10))
+      << "let go, the ended process's id is free";
 }
 
 }  // namespace

@@ -109,5 +109,25 @@ TEST_F(TriggerTest, AProgramThatDoesNotRunIsAWrongLineAndChangesNothing) {
   EXPECT_EQ(Line(), L"定时器已停止");
 }
 
+// Tamrivo does not end while it waits, so a trigger on it would never come: its own name is
+// refused by the start, which is the same program, and the running Tamrivo's id by that
+// Tamrivo, which alone knows it is its own. Either way the countdown that runs runs on.
+TEST_F(TriggerTest, ATriggerOnTamrivoItselfIsAWrongLineAndChangesNothing) {
+  ASSERT_EQ(Start(L"shutdown in 2h"), std::optional<DWORD>(0));
+  ASSERT_TRUE(WaitUntil([&] { return RemainingSeconds(Line()) > 0; }));
+  for (const std::wstring& program :
+       {std::wstring(L"tamrivo.exe"), std::wstring(L"TamRivo.EXE"), std::to_wstring(app_.id())}) {
+    SCOPED_TRACE(testing::PrintToString(program));
+    EXPECT_EQ(Start(L"standby after " + program), std::optional<DWORD>(2));
+    EXPECT_EQ(TextOf(Control(ActionCombo)), L"关机");
+    EXPECT_EQ(TextOf(Control(StartStopButton)), L"停止定时器(&D)");
+    const int seconds = RemainingSeconds(Line());
+    EXPECT_GT(seconds, 7000) << Line();
+    EXPECT_TRUE(WaitUntil([&] { return RemainingSeconds(Line()) < seconds; }))
+        << "the countdown stopped at " << seconds;
+  }
+  EXPECT_EQ(Start(L"cancel"), std::optional<DWORD>(0));
+}
+
 }  // namespace
 }  // namespace tamrivo::e2e

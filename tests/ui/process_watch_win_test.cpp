@@ -1,6 +1,6 @@
 // The wait for programs to end: real processes (suspended copies of cmd.exe, which run until
 // they are ended), their ends seen through the message loop, once, and only for the current
-// watch.
+// watch; a watch that cannot be set up leaves the running one as it was.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "suspended_process.h"
+#include "system/process_calls.h"
 #include "ui/shell/process_watch.h"
 #include "ui_support.h"
 
@@ -31,6 +32,14 @@ class Sleeper : public test::SuspendedProcess {
   }
 };
 
+// Opens the processes, sets up the watch and starts it; false when it could not be set up.
+bool Watch(const std::vector<uint32_t>& ids, void (*allEnded)()) {
+  std::optional<ProcessWatch> watch = SetUpWatch(OpenForWait(ids).processes, allEnded);
+  if (!watch) return false;
+  StartWatch(std::move(*watch));
+  return true;
+}
+
 class ProcessWatchTest : public testing::Test {
  protected:
   void SetUp() override { g_ended = g_otherEnded = 0; }
@@ -41,7 +50,7 @@ TEST_F(ProcessWatchTest, TheEndComesOnceWhenEveryWatchedProcessHasEnded) {
   Sleeper first, second;
   ASSERT_NE(first.id(), 0u);
   ASSERT_NE(second.id(), 0u);
-  ASSERT_TRUE(WatchProcesses({first.id(), second.id()}, [] { ++g_ended; }));
+  ASSERT_TRUE(Watch({first.id(), second.id()}, [] { ++g_ended; }));
   EXPECT_EQ(WatchedProcessesRunning(), 2);
   test::PumpFor(300);
   EXPECT_EQ(g_ended, 0);
@@ -64,7 +73,7 @@ TEST_F(ProcessWatchTest, ProcessesThatHaveGoneEndAtOnceThroughTheLoop) {
   Sleeper gone;
   const uint32_t id = gone.id();
   gone.End();
-  ASSERT_TRUE(WatchProcesses({id, 0xFFFFFFF0u}, [] { ++g_ended; }));
+  ASSERT_TRUE(Watch({id, 0xFFFFFFF0u}, [] { ++g_ended; }));
   EXPECT_EQ(g_ended, 0);
   EXPECT_TRUE(test::PumpUntil([] { return g_ended > 0; }, 10000));
   test::PumpFor(200);
@@ -75,8 +84,8 @@ TEST_F(ProcessWatchTest, ProcessesThatHaveGoneEndAtOnceThroughTheLoop) {
 // way: neither ends a watch whose processes still run.
 TEST_F(ProcessWatchTest, OnlyTheCurrentWatchsOwnEndsCount) {
   Sleeper replaced, watched;
-  ASSERT_TRUE(WatchProcesses({replaced.id()}, [] { ++g_otherEnded; }));
-  ASSERT_TRUE(WatchProcesses({watched.id()}, [] { ++g_ended; }));
+  ASSERT_TRUE(Watch({replaced.id()}, [] { ++g_otherEnded; }));
+  ASSERT_TRUE(Watch({watched.id()}, [] { ++g_ended; }));
   replaced.End();
   test::PumpFor(500);
 
@@ -91,6 +100,53 @@ TEST_F(ProcessWatchTest, OnlyTheCurrentWatchsOwnEndsCount) {
   watched.End();
   test::PumpFor(500);
   EXPECT_EQ(g_ended, 0) << "the watch was stopped";
+}
+
+// The system's pool may refuse a wait; it cannot be made to here, so a stand-in refuses the
+// second registration of a watch.
+int g_registrations = 0;
+BOOL WINAPI RefuseSecondWait(PHANDLE wait, HANDLE object, WAITORTIMERCALLBACK callback,
+                             PVOID context, ULONG milliseconds, ULONG flags) {
+  if (++g_registrations == 2) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  return RegisterWaitForSingleObject(wait, object, callback, context, milliseconds, flags);
+}
+
+TEST_F(ProcessWatchTest, AWatchThatCannotBeSetUpLeavesTheRunningOneAsItWas) {
+  Sleeper running, first, second;
+  ASSERT_TRUE(Watch({running.id()}, [] { ++g_ended; }));
+  {
+    const ScopedProcessCalls calls(
+        {.openProcess = OpenProcess, .registerWaitForSingleObject = RefuseSecondWait});
+    g_registrations = 0;
+    EXPECT_FALSE(
+        SetUpWatch(OpenForWait({first.id(), second.id()}).processes, [] { ++g_otherEnded; }));
+  }
+  EXPECT_EQ(WatchedProcessesRunning(), 1);
+  first.End();
+  second.End();
+  test::PumpFor(500);
+  EXPECT_EQ(g_otherEnded, 0) << "the watch that was not set up";
+  running.End();
+  EXPECT_TRUE(test::PumpUntil([] { return g_ended > 0; }, 10000)) << "the running watch";
+}
+
+// A watch set up counts no end until it starts, and one that came before is seen then.
+TEST_F(ProcessWatchTest, AnEndBeforeTheWatchStartsComesWhenItStarts) {
+  Sleeper watched;
+  std::optional<ProcessWatch> watch =
+      SetUpWatch(OpenForWait({watched.id()}).processes, [] { ++g_ended; });
+  ASSERT_TRUE(watch);
+  watched.End();
+  test::PumpFor(500);
+  EXPECT_EQ(g_ended, 0) << "not started";
+  StartWatch(std::move(*watch));
+  EXPECT_EQ(g_ended, 0) << "inside the call that started it";
+  EXPECT_TRUE(test::PumpUntil([] { return g_ended > 0; }, 10000));
+  test::PumpFor(200);
+  EXPECT_EQ(g_ended, 1);
 }
 
 }  // namespace

@@ -2,31 +2,39 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <utility>
+#include <vector>
 
+#include "system/process_calls.h"
 #include "ui/base/handles.h"
 #include "ui/base/window_class.h"
 
 namespace tamrivo {
+
+// The watch: the processes, the system's waits on them, and what to call when all have ended.
+// Each watch has its own number, so that an end posted for a watch that is not (or no longer)
+// the current one changes nothing.
+struct ProcessWatch::State {
+  HeldProcesses processes;
+  std::vector<HANDLE> waits;
+  void (*allEnded)() = nullptr;
+  uint64_t number = 0;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  // Waits for a callback that is running; none comes after. The processes close after.
+  ~State() {
+    for (HANDLE wait : waits) UnregisterWaitEx(wait, INVALID_HANDLE_VALUE);
+  }
+};
+
 namespace {
+
+using Watch = ProcessWatch::State;
 
 constexpr wchar_t kWatchClassName[] = L"TamrivoWatch";
 constexpr UINT kProcessEndedMessage = WM_APP + 0x51;
-
-// One watched process: its handle, and the system's wait on it.
-struct Waited {
-  UniqueKernelHandle process;
-  HANDLE wait = nullptr;
-};
-
-// The watch: the processes and the window their ends are posted to. Each watch has its own
-// number, so that an end posted for a watch that has since been replaced changes nothing.
-struct Watch {
-  std::vector<std::unique_ptr<Waited>> waited;
-  void (*allEnded)() = nullptr;
-  uint64_t number = 0;
-};
 
 struct WatchState {
   UniqueWindow window;
@@ -36,8 +44,8 @@ struct WatchState {
 
 int32_t StillRunning(const Watch& watch) {
   int32_t running = 0;
-  for (const auto& waited : watch.waited) {
-    if (WaitForSingleObject(waited->process.get(), 0) == WAIT_TIMEOUT) ++running;
+  for (std::size_t i = 0; i < watch.processes.size(); ++i) {
+    if (WaitForSingleObject(watch.processes.handle(i), 0) == WAIT_TIMEOUT) ++running;
   }
   return running;
 }
@@ -66,44 +74,42 @@ HWND WatchWindow() {
   return g_watch.window.get();
 }
 
-void EndWatch(std::unique_ptr<Watch> watch) {
-  if (!watch) return;
-  // Waits for a callback that is running; none comes after.
-  for (const auto& waited : watch->waited) {
-    if (waited->wait) UnregisterWaitEx(waited->wait, INVALID_HANDLE_VALUE);
-  }
-}
-
 }  // namespace
 
-bool WatchProcesses(const std::vector<uint32_t>& ids, void (*allEnded)()) {
-  StopWatchingProcesses();
-  HWND window = WatchWindow();
-  if (!window) return false;
+ProcessWatch::ProcessWatch(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ProcessWatch::ProcessWatch(ProcessWatch&&) noexcept = default;
+ProcessWatch& ProcessWatch::operator=(ProcessWatch&&) noexcept = default;
+ProcessWatch::~ProcessWatch() = default;
+
+std::optional<ProcessWatch> SetUpWatch(HeldProcesses processes, void (*allEnded)()) {
+  // The ends are posted to the window: without it no end could come.
+  if (!WatchWindow()) return std::nullopt;
   auto watch = std::make_unique<Watch>();
+  watch->processes = std::move(processes);
   watch->allEnded = allEnded;
   watch->number = ++g_watch.lastNumber;
   void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(watch->number));
-  for (uint32_t id : ids) {
-    auto waited = std::make_unique<Waited>();
-    waited->process.reset(OpenProcess(SYNCHRONIZE, FALSE, id));
-    if (!waited->process) continue;  // it has ended
-    if (!RegisterWaitForSingleObject(&waited->wait, waited->process.get(), ProcessEnded, number,
-                                     INFINITE, WT_EXECUTEONLYONCE)) {
-      EndWatch(std::move(watch));
-      return false;
+  for (std::size_t i = 0; i < watch->processes.size(); ++i) {
+    HANDLE wait = nullptr;
+    if (!CurrentProcessCalls().registerWaitForSingleObject(&wait, watch->processes.handle(i),
+                                                           ProcessEnded, number, INFINITE,
+                                                           WT_EXECUTEONLYONCE)) {
+      return std::nullopt;  // the waits registered so far end with the watch
     }
-    watch->waited.push_back(std::move(waited));
+    watch->waits.push_back(wait);
   }
-  g_watch.watch = std::move(watch);
-  // When nothing runs any more the end still comes through the loop, never inside this call.
-  if (g_watch.watch->waited.empty())
-    PostMessageW(window, kProcessEndedMessage, g_watch.lastNumber, 0);
-  return true;
+  return ProcessWatch(std::move(watch));
+}
+
+void StartWatch(ProcessWatch watch) {
+  StopWatchingProcesses();
+  g_watch.watch = std::move(watch.state_);
+  // An end that came before the watch started was not counted: look once through the loop.
+  PostMessageW(g_watch.window.get(), kProcessEndedMessage, g_watch.watch->number, 0);
 }
 
 int32_t WatchedProcessesRunning() { return g_watch.watch ? StillRunning(*g_watch.watch) : 0; }
 
-void StopWatchingProcesses() { EndWatch(std::move(g_watch.watch)); }
+void StopWatchingProcesses() { g_watch.watch.reset(); }
 
 }  // namespace tamrivo

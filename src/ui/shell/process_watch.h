@@ -1,17 +1,40 @@
 // Waits for programs to end, at no cost while they run: the system waits on their handles and
 // the end reaches the program's thread as a message, in its own loop or in a modal one. One
-// watch at a time. No Win32 types here.
+// watch at a time, set up whole before it replaces the last one. No Win32 types here.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <optional>
+
+#include "system/processes.h"
 
 namespace tamrivo {
 
-// Watches the processes, replacing the last watch. `allEnded` is called once, on this thread,
-// from the message loop, when none of them runs any more; a process that could not be opened
-// has ended. False when the watch could not be set up (nothing is watched then).
-bool WatchProcesses(const std::vector<uint32_t>& ids, void (*allEnded)());
+// A watch set up and not yet started: the system waits on its processes, but their ends count
+// only once it is the watch (StartWatch). Dropping it ends its waits. Move-only.
+class ProcessWatch {
+ public:
+  struct State;
+  ProcessWatch(ProcessWatch&&) noexcept;
+  ProcessWatch& operator=(ProcessWatch&&) noexcept;
+  ~ProcessWatch();
+
+ private:
+  friend std::optional<ProcessWatch> SetUpWatch(HeldProcesses processes, void (*allEnded)());
+  friend void StartWatch(ProcessWatch watch);
+  explicit ProcessWatch(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// Sets up a watch on the opened processes; those that have ended count as ended. `allEnded` is
+// called once, on this thread, from the message loop, when none of them runs any more. Nothing
+// when the system's waits cannot be set up; the running watch stays as it was then.
+std::optional<ProcessWatch> SetUpWatch(HeldProcesses processes, void (*allEnded)());
+
+// Makes it the watch, replacing the last one. When its processes have all ended, the end still
+// comes through the loop, never inside this call.
+void StartWatch(ProcessWatch watch);
 
 // How many of the watched processes still run; 0 without a watch.
 int32_t WatchedProcessesRunning();
