@@ -36,19 +36,6 @@ Sessions ReadTestSessions() {
   return read;
 }
 
-std::vector<std::string> Requests() {
-  std::vector<std::string> described;
-  for (const PowerRequest& request : PowerRequests()) {
-    if (request.kind == PowerRequest::Kind::ExitWindows) {
-      described.push_back("ExitWindowsEx " + std::to_string(request.flags));
-    } else {
-      described.push_back("SetSystemPowerState " + std::to_string(request.suspend) + " " +
-                          std::to_string(request.force));
-    }
-  }
-  return described;
-}
-
 // A countdown of `seconds` with the action at `actionIndex` of ActionCombo.
 void StartCountdown(int32_t seconds, int32_t actionIndex) {
   ChooseMode(CountdownRadio);
@@ -79,7 +66,7 @@ TEST_F(HeldActionTest, AShutDownWaitsWhileAnotherUserIsActiveThenForAFreshMinute
   // the warning's minute.
   for (int32_t tick = 62; tick <= 62 + 90; ++tick) {
     TickOnTime(CountdownTimer);
-    ASSERT_THAT(Requests(), IsEmpty()) << "tick " << tick;
+    ASSERT_THAT(DescribedPowerRequests(), IsEmpty()) << "tick " << tick;
     ASSERT_EQ(Text(RemainingEdit), kHeldLine) << "tick " << tick;
     ASSERT_EQ(Warning(), "其他用户正在使用，暂缓关机") << "tick " << tick;
   }
@@ -94,7 +81,7 @@ TEST_F(HeldActionTest, AShutDownWaitsWhileAnotherUserIsActiveThenForAFreshMinute
   // whatever time it was up while the action was held.
   g_benActive = false;
   TickOnTime(CountdownTimer);
-  EXPECT_THAT(Requests(), IsEmpty()) << "acted as soon as the hold ended";
+  EXPECT_THAT(DescribedPowerRequests(), IsEmpty()) << "acted as soon as the hold ended";
   EXPECT_EQ(Warning(), "将在 59 秒后关机");
   EXPECT_EQ(Text(RemainingEdit), Line(59));
   reports = ReportSchedules();
@@ -109,7 +96,7 @@ TEST_F(HeldActionTest, AShutDownWaitsWhileAnotherUserIsActiveThenForAFreshMinute
   }
   EXPECT_EQ(seconds, 60) << "acted " << seconds << " s after the hold ended";
   for (int32_t tick = 0; tick < 5; ++tick) TickOnTime(CountdownTimer);
-  EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));  // 关机, forced
+  EXPECT_THAT(DescribedPowerRequests(), ElementsAre("ExitWindowsEx 12"));  // 关机, forced
   EXPECT_EQ(Warning(), "");
 }
 
@@ -131,10 +118,10 @@ TEST_F(HeldActionTest, OnlyALogOffGoesAheadWhileAnotherUserIsActive) {
     PowerRequests().clear();
     StartCountdown(3, c.actionIndex);  // due at the 5th tick
     for (int32_t tick = 1; tick <= 4; ++tick) TickOnTime(CountdownTimer);
-    EXPECT_THAT(Requests(), IsEmpty());
+    EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
     for (int32_t tick = 5; tick <= 8; ++tick) TickOnTime(CountdownTimer);
     EXPECT_EQ(Warning(), c.warning);
-    EXPECT_EQ(Requests(), c.requests);
+    EXPECT_EQ(DescribedPowerRequests(), c.requests);
     const std::vector<ScheduleReport> reports = ReportSchedules();
     EXPECT_EQ(!reports.empty() && reports[0].held, c.requests.empty());
     // Back to no schedule and no warning for the next row.

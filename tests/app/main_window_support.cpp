@@ -72,6 +72,19 @@ PowerCalls RecordingPowerCalls() {
 
 std::vector<PowerRequest>& PowerRequests() { return g_requests; }
 
+std::vector<std::string> DescribedPowerRequests() {
+  std::vector<std::string> described;
+  for (const PowerRequest& request : g_requests) {
+    if (request.kind == PowerRequest::Kind::ExitWindows) {
+      described.push_back("ExitWindowsEx " + std::to_string(request.flags));
+    } else {
+      described.push_back("SetSystemPowerState " + std::to_string(request.suspend) + " " +
+                          std::to_string(request.force));
+    }
+  }
+  return described;
+}
+
 void SetClock(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
               int32_t second) {
   g_now = {

@@ -32,6 +32,8 @@ void InstallRecordingPowerCalls();
 PowerCalls RecordingPowerCalls();
 // The requests since the last clear, in order.
 std::vector<PowerRequest>& PowerRequests();
+// The same as the calls read: "ExitWindowsEx 12", "SetSystemPowerState 1 1".
+std::vector<std::string> DescribedPowerRequests();
 
 // Seconds on a monotonic clock. (<chrono> is kept out: under the GBK execution character set
 // its C++20 unit texts do not compile.)

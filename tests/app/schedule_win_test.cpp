@@ -25,19 +25,6 @@ using ::testing::IsEmpty;
 
 constexpr int32_t kLargestTarget = std::numeric_limits<int32_t>::max();
 
-std::vector<std::string> Requests() {
-  std::vector<std::string> described;
-  for (const PowerRequest& request : PowerRequests()) {
-    if (request.kind == PowerRequest::Kind::ExitWindows) {
-      described.push_back("ExitWindowsEx " + std::to_string(request.flags));
-    } else {
-      described.push_back("SetSystemPowerState " + std::to_string(request.suspend) + " " +
-                          std::to_string(request.force));
-    }
-  }
-  return described;
-}
-
 constexpr ScheduleMode kCountdown = ScheduleMode::Countdown;
 constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
 
@@ -58,10 +45,10 @@ TEST_F(ScheduleTest, TenSecondCountdownShowsElevenLinesThenFiresOnTheTwelfthTick
     TickOnTime(CountdownTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(11 - tick)) << "tick " << tick;
   }
-  EXPECT_THAT(Requests(), IsEmpty());
+  EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
 
   TickOnTime(CountdownTimer);
-  EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));  // 关机, forced
+  EXPECT_THAT(DescribedPowerRequests(), ElementsAre("ExitWindowsEx 12"));  // 关机, forced
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Caption(), "停止定时器(&D)");
   EXPECT_EQ(Text(RemainingEdit), Line(0));
@@ -94,7 +81,7 @@ TEST_F(ScheduleTest, CountdownTargetIsTheAmountInSecondsOfTheChosenUnit) {
     Press();  // stop, for the next case
     EXPECT_EQ(Period(CountdownTimer), 0);
   }
-  EXPECT_THAT(Requests(), IsEmpty());
+  EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
 }
 
 TEST_F(ScheduleTest, StopPressSaysStoppedAndTheNextPressReadsTheFields) {
@@ -113,7 +100,7 @@ TEST_F(ScheduleTest, StopPressSaysStoppedAndTheNextPressReadsTheFields) {
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Caption(), "启动定时器(&E)");
   EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
-  EXPECT_THAT(Requests(), IsEmpty());
+  EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
   // The next press starts from the fields as they stand.
   Press();
   EXPECT_EQ(Target(kCountdown), 1200);
@@ -168,16 +155,16 @@ TEST_F(ScheduleTest, AtTimeTargetIsTheSecondsFromThePressToTheChosenTimeToday) {
     EXPECT_EQ(Text(RemainingEdit), Line(c.target));
     Press();  // stop, for the next case
   }
-  EXPECT_THAT(Requests(), IsEmpty());
+  EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
 }
 
 TEST_F(ScheduleTest, AtTimeFiresOnTheSecondTickWhenPressedInTheChosenMinute) {
   StartAtTime({{2011, 2, 25, 10, 0, 1}, "10", "0", 0, 0});
   TickOnTime(AtTimeTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(0));
-  EXPECT_THAT(Requests(), IsEmpty());
+  EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
   TickOnTime(AtTimeTimer);
-  EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
+  EXPECT_THAT(DescribedPowerRequests(), ElementsAre("ExitWindowsEx 12"));
   EXPECT_EQ(Period(AtTimeTimer), 0);
   EXPECT_EQ(Caption(), "停止定时器(&D)");
   EXPECT_EQ(Text(RemainingEdit), Line(0));
@@ -211,7 +198,7 @@ TEST_F(ScheduleTest, ActionIsTheOneSelectedWhenTheScheduleFallsDue) {
     TickOnTime(CountdownTimer);
     Select(ActionCombo, c.actionIndex);
     TickOnTime(CountdownTimer);
-    EXPECT_EQ(Requests(), c.requests);
+    EXPECT_EQ(DescribedPowerRequests(), c.requests);
     EXPECT_EQ(Period(CountdownTimer), 0);
     EXPECT_EQ(Text(RemainingEdit), Line(0));
   }
@@ -251,7 +238,7 @@ TEST_F(ScheduleTest, BothModesRunAtOnceEachAgainstItsOwnTarget) {
   TickOnTime(CountdownTimer);
   EXPECT_EQ(Text(RemainingEdit), Line(0));
   TickOnTime(CountdownTimer);
-  EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
+  EXPECT_THAT(DescribedPowerRequests(), ElementsAre("ExitWindowsEx 12"));
   EXPECT_EQ(Period(CountdownTimer), 0);
   EXPECT_EQ(Period(AtTimeTimer), 1000);
   Tick(AtTimeTimer);
@@ -261,7 +248,7 @@ TEST_F(ScheduleTest, BothModesRunAtOnceEachAgainstItsOwnTarget) {
   EXPECT_EQ(Period(AtTimeTimer), 0);
   EXPECT_EQ(Text(RemainingEdit), "定时器已停止");
   EXPECT_FALSE(Running(kCountdown));
-  EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
+  EXPECT_THAT(DescribedPowerRequests(), ElementsAre("ExitWindowsEx 12"));
 }
 
 // A mode started again counts from its own start: the count of an earlier run, fired or
@@ -298,7 +285,7 @@ TEST_F(ScheduleTest, StartingAModeAgainCountsFromItsOwnStart) {
     Press();
     if (c.ticksBeforeStop == 0) {
       for (int32_t tick = 0; tick < c.target + 2; ++tick) TickOnTime(c.timer);
-      ASSERT_EQ(Requests().size(), 1u);
+      ASSERT_EQ(DescribedPowerRequests().size(), 1u);
       ASSERT_EQ(Period(c.timer), 0);
     } else {
       for (int32_t tick = 0; tick < c.ticksBeforeStop; ++tick) TickOnTime(c.timer);
@@ -312,7 +299,7 @@ TEST_F(ScheduleTest, StartingAModeAgainCountsFromItsOwnStart) {
     ASSERT_EQ(Period(c.timer), 1000);
     TickOnTime(c.timer);
     EXPECT_EQ(Text(RemainingEdit), Line(c.target));
-    EXPECT_THAT(Requests(), IsEmpty());
+    EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
     Press();
   }
 }
@@ -344,7 +331,7 @@ TEST_F(ScheduleTest, AmountTooLargeForTheTargetRunsTheLongestCountdown) {
     EXPECT_EQ(Target(kCountdown), kLargestTarget);
     TickOnTime(CountdownTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(kLargestTarget));  // 596523小时14分7秒
-    EXPECT_THAT(Requests(), IsEmpty());
+    EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
     Press();
   }
 }
@@ -369,7 +356,7 @@ TEST_F(ScheduleTest, ClockTimeAlreadyPassedTodayAimsAtTomorrow) {
     TickOnTime(AtTimeTimer);
     EXPECT_EQ(Text(RemainingEdit), Line(c.target));
     EXPECT_EQ(Period(AtTimeTimer), 1000);
-    EXPECT_THAT(Requests(), IsEmpty());
+    EXPECT_THAT(DescribedPowerRequests(), IsEmpty());
     Press();
   }
 }
@@ -396,7 +383,7 @@ TEST_F(ScheduleTest, KeepsTheComputerAwakeExactlyWhileAScheduleRuns) {
 
   Press();
   for (int i = 0; i < 3; ++i) TickOnTime(CountdownTimer);  // the action
-  EXPECT_THAT(Requests(), ElementsAre("ExitWindowsEx 12"));
+  EXPECT_THAT(DescribedPowerRequests(), ElementsAre("ExitWindowsEx 12"));
   EXPECT_EQ(g_required, (std::vector<bool>{true, false, true, false}));
 
   Press();

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "support/suspended_process.h"
+
 namespace tamrivo {
 namespace {
 
@@ -18,18 +20,9 @@ TEST(Integrity, AProcessAndTheChildItStartsRunAtOneLevelAndNoProcessHasNone) {
 
   wchar_t system[MAX_PATH] = {};
   GetSystemDirectoryW(system, MAX_PATH);
-  const std::wstring program = std::wstring(system) + L"\\cmd.exe";
-  std::wstring line = L"cmd.exe /c exit";
-  STARTUPINFOW startup{.cb = sizeof startup};
-  PROCESS_INFORMATION info{};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                             CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                             &info));
-  EXPECT_EQ(ProcessIntegrity(info.dwProcessId), own);
-  TerminateProcess(info.hProcess, 0);
-  WaitForSingleObject(info.hProcess, 10000);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
+  const test::SuspendedProcess child(std::wstring(system) + L"\\cmd.exe");
+  ASSERT_NE(child.id(), 0u);
+  EXPECT_EQ(ProcessIntegrity(child.id()), own);
   EXPECT_EQ(ProcessIntegrity(0xFFFFFFFC), std::nullopt) << "an id that no process has";
 }
 
