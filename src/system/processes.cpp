@@ -125,9 +125,10 @@ OpenedProcesses OpenForWait(const std::vector<uint32_t>& ids) {
   for (uint32_t id : ids) {
     HANDLE process = g_processCalls.openProcess(SYNCHRONIZE, FALSE, id);
     if (!process) {
-      // A process that cannot be found has ended; one that may not be opened still runs, and
-      // a wait that cannot be made is no end.
-      if (GetLastError() == ERROR_ACCESS_DENIED) return {.right = WaitRight::Denied};
+      // Only a process that cannot be found has ended (its id names none). One that may not be
+      // opened still runs, and so may one that failed to open for any other reason: a wait
+      // that cannot be made is no end.
+      if (GetLastError() != ERROR_INVALID_PARAMETER) return {.right = WaitRight::Denied};
       continue;
     }
     opened.processes.handles_.push_back(process);

@@ -60,8 +60,9 @@ class HeldProcesses {
   std::vector<void*> handles_;
 };
 
-// Whether this program may wait for processes to end: Denied when it may not open one of them,
-// else NoSuchProcess when none runs (one that has ended or cannot be found has ended).
+// Whether this program may wait for processes to end: Denied when it cannot open one of them
+// (access denied, or any failure other than an id that names no process), else NoSuchProcess
+// when none runs (one that has ended or cannot be found has ended).
 enum class WaitRight : uint8_t { Granted, NoSuchProcess, Denied };
 
 struct OpenedProcesses {

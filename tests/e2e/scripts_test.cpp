@@ -347,8 +347,12 @@ TEST_F(ScriptTest, TheTamrivoAStartMakesOutlivesTheStartsJob) {
   CloseHandle(info.hProcess);
   EXPECT_EQ(code, 0u);
   ASSERT_TRUE(WaitUntil([] { return TamrivoWindow() != nullptr; }, 10000));
+  // The start has ended: nothing of it is left in the job, so closing the job ends nothing.
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  ASSERT_TRUE(QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                        sizeof accounting, nullptr));
+  EXPECT_EQ(accounting.ActiveProcesses, 0u) << "the Tamrivo stayed in the start's job";
   CloseHandle(job);  // the tool ends
-  Sleep(2000);
   ASSERT_TRUE(TamrivoWindow()) << "the Tamrivo ended with the start's job";
   EXPECT_EQ(TextOf(FindControl(TamrivoWindow(), StartStopButton)), L"停止定时器(&D)");
 }

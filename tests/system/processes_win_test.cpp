@@ -104,6 +104,10 @@ HANDLE WINAPI DenyEvery(DWORD, BOOL, DWORD) {
   SetLastError(ERROR_ACCESS_DENIED);
   return nullptr;
 }
+HANDLE WINAPI FailEvery(DWORD, BOOL, DWORD) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return nullptr;
+}
 
 TEST(Processes, AProcessThatMayNotBeOpenedIsARefusalAndOneThatEndedHasEnded) {
   const PROCESS_INFORMATION running = StartSuspendedCmd();
@@ -140,6 +144,14 @@ TEST(Processes, AProcessThatMayNotBeOpenedIsARefusalAndOneThatEndedHasEnded) {
     const ScopedProcessCalls calls(
         {.openProcess = DenyEvery, .registerWaitForSingleObject = RegisterWaitForSingleObject});
     const OpenedProcesses opened = OpenForWait({running.dwProcessId, ended.dwProcessId});
+    EXPECT_EQ(opened.right, WaitRight::Denied);
+    EXPECT_EQ(opened.processes.size(), 0u);
+  }
+  {
+    // An open that fails for another reason is no end either: the program may well run on.
+    const ScopedProcessCalls calls(
+        {.openProcess = FailEvery, .registerWaitForSingleObject = RegisterWaitForSingleObject});
+    const OpenedProcesses opened = OpenForWait({running.dwProcessId});
     EXPECT_EQ(opened.right, WaitRight::Denied);
     EXPECT_EQ(opened.processes.size(), 0u);
   }
