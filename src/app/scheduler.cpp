@@ -16,6 +16,7 @@
 #include "app/forms/main_window.h"
 #include "app/handlers.h"
 #include "app/last_warning.h"
+#include "app/triggers.h"
 #include "services/convert.h"
 #include "services/datetime.h"
 #include "services/int32_wrap.h"
@@ -43,34 +44,6 @@ TimerControl TimerOf(ScheduleMode mode) {
     case ScheduleMode::Trigger: break;
   }
   return TriggerTimer;
-}
-
-// The programs a process trigger waits for, as the line and `status` name them. (What an idle
-// trigger waits for, the schedules hold.)
-struct TriggerTarget {
-  uint32_t processId = 0;    // given by id
-  std::wstring processName;  // given by name, or the file name of the program with that id
-};
-TriggerTarget g_trigger;
-
-// 等待 render.exe 结束; 等待 30 分钟无操作, in the largest unit that gives a whole number.
-OwnedText WaitingLine() {
-  const TriggerWait& wait = *CurrentSchedules().Trigger();
-  if (wait.event == TriggerWait::Event::Idle) {
-    const int64_t seconds = wait.idleFor / 1000;
-    const int64_t unit = seconds % 3600 == 0 ? 3600 : seconds % 60 == 0 ? 60 : 1;
-    const OwnedText amount = ToText(static_cast<double>(seconds / unit));
-    return ConcatTexts({"等待 ", amount,
-                        unit == 3600 ? " 小时"
-                        : unit == 60 ? " 分钟"
-                                     : " 秒",
-                        "无操作"});
-  }
-  const OwnedText program =
-      g_trigger.processName.empty()
-          ? ConcatTexts({"进程 ", ToText(static_cast<double>(g_trigger.processId))})
-          : GbkFromWide(g_trigger.processName);
-  return ConcatTexts({"等待 ", program, " 结束"});
 }
 
 void ShowRemaining(int32_t seconds) {
@@ -108,14 +81,17 @@ class MainWindowHost final : public ScheduleHost {
       ShowRemaining(seconds);
     }
   }
-  void ShowWaiting() override { WriteText(RemainingEdit, WaitingLine().get()); }
+  void ShowWaiting() override;
   int64_t SinceInput() override { return MillisecondsSinceInput(); }
+  bool SomeoneWatching() override { return SomeoneWatchingNow(); }
+  std::optional<ActivityRates> Measure() override { return MeasureTrigger(); }
+  bool ProgramsAgain() override { return WatchProgramsAgain(); }
   // A log-off ends only our own session; every other action ends the other users' too. The
   // action selected now, as RequestAction asks for it.
   bool ActionHeld(ScheduleMode) override {
     return SelectedItemValue(ActionCombo) != kLogOff && AnotherUserActive(ReadSessions());
   }
-  void TriggerGone() override { StopWatchingProcesses(); }
+  void TriggerGone() override { EndTrigger(); }
   bool ShowWarning(ScheduleMode, int32_t seconds, bool held) override {
     return ShowLastWarning(seconds, held);
   }
@@ -130,6 +106,8 @@ class MainWindowHost final : public ScheduleHost {
 
 MainWindowHost g_host;
 std::optional<Schedules> g_schedules{std::in_place, g_host};
+
+void MainWindowHost::ShowWaiting() { ShowWaitingLine(*g_schedules, ScheduleNow()); }
 
 // The program's 32-bit integers wrap rather than overflow.
 int32_t WrappingAdd(int32_t value, int32_t addend) {
@@ -227,34 +205,27 @@ void MainWindowDestroyed() { g_schedules->StopAll(); }
 
 bool StopEverySchedule() { return g_schedules->StopEvery(); }
 
+// Nothing changes until the trigger's programs are opened and watched; then every running
+// schedule stops (the last trigger's watch with it) before the new one is installed, so that
+// the line names the new trigger from its first showing.
 CommandAnswer StartTrigger(const Command& command) {
-  if (command.kind == CommandKind::AfterIdle) {
-    const double seconds = command.amount * command.unit;
-    SelectItemValue(ActionCombo, command.action);
-    g_schedules->StartTrigger({.event = TriggerWait::Event::Idle,
-                               .idleFor = static_cast<int64_t>(std::llround(seconds * 1000))});
-    return CommandAnswer::Done;
+  std::optional<PreparedTrigger> prepared;
+  if (const CommandAnswer answer = PrepareTrigger(command, prepared); answer != CommandAnswer::Done) {
+    return answer;
   }
-  // This Tamrivo opens the programs itself, with its own rights, and the whole watch is set up
-  // before anything changes: a refusal leaves the running schedules, the action and the line
-  // as they were. A program that has ended since the start looked has ended, and the watch
-  // says so at once.
-  TriggerPrograms programs = OpenTriggerPrograms(command);
-  if (programs.error == CommandError::OnTamrivo) return CommandAnswer::OnTamrivo;
-  if (programs.error == CommandError::MayNotWait) return CommandAnswer::MayNotWait;
-  std::optional<ProcessWatch> watch =
-      SetUpWatch(std::move(programs.processes), [] { g_schedules->ProcessesEnded(); });
-  if (!watch) return CommandAnswer::Failed;
-  g_trigger = {.processId = command.processId,
-               .processName = command.processId
-                                  ? ProcessName(command.processId).value_or(std::wstring())
-                                  : command.processName};
   // The fields keep what the user set; the action is the one the trigger asks for.
   SelectItemValue(ActionCombo, command.action);
-  // Stops every running schedule, the last trigger's watch with it.
-  g_schedules->StartTrigger({.event = TriggerWait::Event::ProcessEnd});
-  StartWatch(std::move(*watch));
+  g_schedules->StopEvery();
+  InstallTrigger(*prepared);
+  g_schedules->StartTrigger(prepared->wait);
+  StartTriggerWatch(*prepared);
   return CommandAnswer::Done;
+}
+
+void TriggerProgramsEnded() { g_schedules->ProcessesEnded(); }
+
+void TriggerProgramEnded() {
+  if (g_schedules->TriggerWaits()) ShowWaitingLine(*g_schedules, ScheduleNow());
 }
 
 std::vector<ScheduleReport> ReportSchedules() {
@@ -262,17 +233,7 @@ std::vector<ScheduleReport> ReportSchedules() {
   const int32_t action = SelectedItemValue(ActionCombo);
   std::vector<ScheduleReport> reports;
   if (g_schedules->TriggerWaits()) {
-    if (g_schedules->Trigger()->event == TriggerWait::Event::Idle) {
-      reports.push_back({.action = action,
-                         .awaits = Awaited::Idle,
-                         .idleSeconds = g_schedules->Trigger()->idleFor / 1000});
-    } else {
-      reports.push_back({.action = action,
-                         .awaits = Awaited::ProcessEnd,
-                         .processId = g_trigger.processId,
-                         .processName = g_trigger.processName,
-                         .running = g_trigger.processId ? 0 : WatchedProcessesRunning()});
-    }
+    reports.push_back(ReportWaitingTrigger(*g_schedules, now.schedule, action));
   }
   for (ScheduleMode mode : {ScheduleMode::Countdown, ScheduleMode::AtTime, ScheduleMode::Trigger}) {
     const std::optional<Schedule>& run = g_schedules->Of(mode);

@@ -33,6 +33,10 @@ int32_t TruncateToInt(double value);
 // set up (Failed).
 CommandAnswer StartTrigger(const Command& command);
 
+// The trigger's watch: every program it watches has ended, or one of them has.
+void TriggerProgramsEnded();
+void TriggerProgramEnded();
+
 // Stops every running schedule as a press on its mode would; false when none ran.
 bool StopEverySchedule();
 

@@ -29,18 +29,28 @@ void Schedules::Press(ScheduleMode mode, int32_t seconds) {
 void Schedules::StartTrigger(const TriggerWait& wait) {
   StopEvery();
   trigger_ = wait;
-  idleSince_ = host_.Now().schedule;
+  waitSince_ = sampledAt_ = host_.Now().schedule;
+  samples_.Clear();
+  sleptSinceSample_ = false;
   ++changes_;
   lineShowsSeconds_ = false;
-  host_.SetTimerRunning(ScheduleMode::Trigger, wait.event == TriggerWait::Event::Idle);
+  host_.SetTimerRunning(ScheduleMode::Trigger, wait.event != TriggerWait::Event::ProcessEnd);
   host_.ShowStarted();
   host_.ShowWaiting();
   UpdateAwake();
   LookAt(std::nullopt, false);
 }
 
+// Programs of the trigger's name that started since the watch began are waited for in turn. A
+// quiet trigger measures what runs: it only watches the new ones.
 void Schedules::ProcessesEnded() {
-  if (!TriggerWaits() || trigger_->event != TriggerWait::Event::ProcessEnd) return;
+  if (!TriggerWaits() || trigger_->event == TriggerWait::Event::Idle) return;
+  const bool again = trigger_->byName && host_.ProgramsAgain();
+  if (trigger_->event == TriggerWait::Event::Quiet) return;
+  if (again) {
+    host_.ShowWaiting();
+    return;
+  }
   FireTrigger(host_.Now());
   LookAt(ScheduleMode::Trigger, false);
 }
@@ -55,6 +65,7 @@ void Schedules::Suspending() {
   for (std::optional<Schedule>& run : runs_) {
     if (run) NoteSuspend(*run);
   }
+  sleptSinceSample_ = true;
 }
 
 void Schedules::Cancel() {
@@ -162,6 +173,8 @@ void Schedules::LookAt(std::optional<ScheduleMode> lineOf, bool everyLine) {
     if (due) {
       Fire(*due);
     } else if (ShowAt(now, lineOf, everyLine)) {
+      // What an idle or quiet trigger has counted changes at every look.
+      if (TriggerWaits() && trigger_->event != TriggerWait::Event::ProcessEnd) host_.ShowWaiting();
       return;
     }
   }
@@ -221,28 +234,97 @@ bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
   return true;
 }
 
-// An idle trigger reads the time since input at every look. Waiting, it starts its last minute
-// once no input has come for its amount since the later of its start and the last input; in
-// its last minute, input while the warning is up means someone came back: the warning goes and
-// the wait starts again from that input. True when the look must start again: the host was
-// called, and may have let a message in.
+// A look at a trigger before the schedules': True when the look must start again: the host was
+// called, and may have let a message in. While its warning is up, a program of its name that
+// has started since means it waits again.
 bool Schedules::LookAtTrigger(Clocks now) {
-  if (!trigger_ || trigger_->event != TriggerWait::Event::Idle) return false;
-  const int64_t lastInput = now.schedule - host_.SinceInput();
+  if (!trigger_) return false;
+  const std::optional<Schedule>& run = RunOf(ScheduleMode::Trigger);
+  if (run && trigger_->byName && warned_ == ScheduleMode::Trigger && run->warnedSince &&
+      host_.ProgramsAgain()) {
+    return WaitAgain(now.schedule);
+  }
+  switch (trigger_->event) {
+    case TriggerWait::Event::Idle: return LookAtIdle(now);
+    case TriggerWait::Event::Quiet: return LookAtQuiet(now);
+    case TriggerWait::Event::ProcessEnd: break;
+  }
+  return false;
+}
+
+// An idle trigger reads the time since input at every look, and someone plainly watching counts
+// as input now. Waiting, it starts its last minute once no input has come for its amount since
+// the later of its start and the last input; in its last minute, input while the warning is up
+// means someone came back: the wait starts again from that input.
+bool Schedules::LookAtIdle(Clocks now) {
+  const int64_t lastInput =
+      host_.SomeoneWatching() ? now.schedule : now.schedule - host_.SinceInput();
   const std::optional<Schedule>& run = RunOf(ScheduleMode::Trigger);
   if (!run) {
-    idleSince_ = std::max(idleSince_, lastInput);
-    if (now.schedule - idleSince_ >= trigger_->idleFor) FireTrigger(now);
+    waitSince_ = std::max(waitSince_, lastInput);
+    if (now.schedule - waitSince_ >= trigger_->idleFor) FireTrigger(now);
     return false;
   }
   if (warned_ != ScheduleMode::Trigger || !run->warnedSince || lastInput <= *run->warnedSince) {
     return false;
   }
+  return WaitAgain(lastInput);
+}
+
+// A quiet trigger samples at every look that comes later than the last one. Waiting, it starts
+// its last minute once its amount has been measured without a gap and every average over the
+// last amount lies below its floor; in its last minute, work again since the warning came
+// means the wait starts again.
+bool Schedules::LookAtQuiet(Clocks now) {
+  Sample(now);
+  const int64_t amount = trigger_->idleFor;
+  const std::optional<Schedule>& run = RunOf(ScheduleMode::Trigger);
+  if (!run) {
+    if (now.schedule - waitSince_ >= amount &&
+        Below(samples_.Average(now.schedule - amount), trigger_->floors)) {
+      FireTrigger(now);
+    }
+    return false;
+  }
+  if (warned_ != ScheduleMode::Trigger || !run->warnedSince) return false;
+  const int64_t from = std::max(*run->warnedSince, now.schedule - kWorkAgainSpan);
+  const double seconds = kWorkAgainSpan / 1000.0;
+  const ActivityRates work = samples_.Work(from);
+  if (Below({.cpuPercent = work.cpuPercent / seconds,
+             .bytesPerSecond = work.bytesPerSecond / seconds},
+            trigger_->floors)) {
+    return false;
+  }
+  return WaitAgain(now.schedule);
+}
+
+// One sample, from the last one to now. A gap (the computer slept, or no look for longer than a
+// stall) or rates that could not be measured leave nothing measured: a waiting trigger counts
+// afresh from now.
+void Schedules::Sample(Clocks now) {
+  if (now.schedule <= sampledAt_) return;
+  const std::optional<ActivityRates> rates = host_.Measure();
+  if (sleptSinceSample_ || now.schedule - sampledAt_ > kLongestLookGap || !rates) {
+    samples_.Clear();
+    if (!RunOf(ScheduleMode::Trigger)) waitSince_ = now.schedule;
+  } else {
+    samples_.Add(sampledAt_, now.schedule, *rates);
+    samples_.DropBefore(now.schedule - std::max(trigger_->idleFor, kWorkAgainSpan));
+  }
+  sampledAt_ = now.schedule;
+  sleptSinceSample_ = false;
+}
+
+// The trigger's last minute ends without its action: the warning goes, and the wait starts
+// again from `since`. True, as the look must start again.
+bool Schedules::WaitAgain(int64_t since) {
   RunOf(ScheduleMode::Trigger).reset();
-  idleSince_ = lastInput;
+  waitSince_ = since;
+  samples_.Clear();
   ++changes_;
   Unwarn();
   lineShowsSeconds_ = false;
+  host_.SetTimerRunning(ScheduleMode::Trigger, trigger_->event != TriggerWait::Event::ProcessEnd);
   host_.ShowWaiting();
   host_.HideWarning();
   return true;

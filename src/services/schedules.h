@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "services/quiet.h"
 #include "services/schedule.h"
 
 namespace tamrivo {
@@ -15,15 +16,23 @@ namespace tamrivo {
 // The window's two modes, and a trigger from the command line.
 enum class ScheduleMode : uint8_t { Countdown, AtTime, Trigger };
 
-// What a trigger waits for before its last minute starts: the end of the programs it watches,
-// or no key or mouse input for `idleFor` milliseconds since the later of its start and the
-// last input.
+// What a trigger waits for before its last minute starts: the end of the programs it watches;
+// no key or mouse input for `idleFor` milliseconds since the later of its start and the last
+// input, while no one is plainly watching; or quiet: `idleFor` milliseconds measured since its
+// start, over which every average of a measure that is on lies below its floor. Programs given
+// by name are every program of that name, also those that start later.
 struct TriggerWait {
-  enum class Event : uint8_t { ProcessEnd, Idle };
+  enum class Event : uint8_t { ProcessEnd, Idle, Quiet };
   Event event = Event::ProcessEnd;
-  int64_t idleFor = 0;
+  int64_t idleFor = 0;  // Idle and Quiet: the amount, ms
+  QuietFloors floors;   // Quiet
+  bool byName = false;  // ProcessEnd and Quiet on programs given by name
   friend bool operator==(const TriggerWait&, const TriggerWait&) = default;
 };
+
+// Work again while a quiet trigger's warning is up: within the last this many milliseconds
+// since the warning came, as much as this long at a floor would do.
+inline constexpr int64_t kWorkAgainSpan = 10'000;
 
 // What the schedules read and change outside themselves. Any call but Now may let messages in
 // (a window being made or hidden, the power call), and with them a press, a click or a command
@@ -38,8 +47,18 @@ class ScheduleHost {
   virtual void ShowLine(ScheduleMode mode, int32_t seconds, bool held) = 0;
   virtual void ShowWaiting() = 0;  // the line says what the trigger waits for
   virtual void TriggerGone() = 0;  // the trigger stopped or acted: what it watched may go
-  // Milliseconds since the last key or mouse input; like Now, it lets no message in.
+  // Milliseconds since the last key or mouse input; like Now, it lets no message in, and so
+  // do the three calls after it.
   virtual int64_t SinceInput() = 0;
+  // Whether someone plainly watches the screen (a full-screen program, a presentation, a
+  // program that keeps the display on); false when it cannot be known.
+  virtual bool SomeoneWatching() = 0;
+  // A quiet trigger's rates since the last call (the trigger's start, for the first); nothing
+  // when they could not be measured.
+  virtual std::optional<ActivityRates> Measure() = 0;
+  // Lists the programs of the trigger's name again and watches those not yet watched: true
+  // when there were any.
+  virtual bool ProgramsAgain() = 0;
   // Whether mode's action must wait now: another user's session is active, and the action
   // would end it. Like Now, it lets no message in.
   virtual bool ActionHeld(ScheduleMode mode) = 0;
@@ -68,6 +87,10 @@ class Schedules {
   const std::optional<TriggerWait>& Trigger() const { return trigger_; }
   bool TriggerWaits() const { return trigger_ && !Of(ScheduleMode::Trigger); }
   const std::optional<Schedule>& Of(ScheduleMode mode) const { return runs_[Index(mode)]; }
+  // While an idle or quiet trigger waits: since when it counts (schedule clock, ms), and a
+  // quiet trigger's samples since then.
+  int64_t WaitingSince() const { return waitSince_; }
+  const QuietSamples& Samples() const { return samples_; }
   // The schedule the warning speaks for, if it is up.
   std::optional<ScheduleMode> Warned() const { return warned_; }
 
@@ -79,7 +102,7 @@ class Schedules {
   // A trigger, in place of every running schedule. Its timer runs only while there is
   // something to look at: an idle wait, or the last minute.
   void StartTrigger(const TriggerWait& wait);
-  // Every program that a process trigger waits for has ended.
+  // Every program that a trigger watches has ended.
   void ProcessesEnded();
   // Looks: a tick of a mode's timer shows that mode's line, a resume or a change of the clock
   // every running mode's line.
@@ -110,12 +133,19 @@ class Schedules {
   bool ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine);
   void UpdateAwake();
   bool LookAtTrigger(Clocks now);
+  bool LookAtIdle(Clocks now);
+  bool LookAtQuiet(Clocks now);
+  void Sample(Clocks now);
+  bool WaitAgain(int64_t since);
   void FireTrigger(Clocks now);
 
   ScheduleHost& host_;
   std::array<std::optional<Schedule>, 3> runs_;
   std::optional<TriggerWait> trigger_;
-  int64_t idleSince_ = 0;  // an idle wait counts from here (schedule clock, ms)
+  int64_t waitSince_ = 0;  // an idle or quiet wait counts from here (schedule clock, ms)
+  QuietSamples samples_;
+  int64_t sampledAt_ = 0;  // the last sample, or the start (schedule clock, ms)
+  bool sleptSinceSample_ = false;
   // Counts starts and stops, so that a look sees whether a host call let one in.
   uint64_t changes_ = 0;
   bool lineShowsSeconds_ = false;       // the line shows a number, not the stopped text

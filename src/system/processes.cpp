@@ -116,6 +116,20 @@ HeldProcesses& HeldProcesses::operator=(HeldProcesses&& other) noexcept {
 
 HeldProcesses::~HeldProcesses() { Close(); }
 
+uint32_t HeldProcesses::id(std::size_t index) const { return GetProcessId(handles_[index]); }
+
+void HeldProcesses::Append(HeldProcesses&& other) {
+  handles_.insert(handles_.end(), other.handles_.begin(), other.handles_.end());
+  other.handles_.clear();
+}
+
+void HeldProcesses::Truncate(std::size_t size) {
+  while (handles_.size() > size) {
+    CloseHandle(handles_.back());
+    handles_.pop_back();
+  }
+}
+
 void HeldProcesses::Close() {
   for (void* handle : std::exchange(handles_, {})) CloseHandle(handle);
 }

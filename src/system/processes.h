@@ -53,6 +53,11 @@ class HeldProcesses {
   std::size_t size() const { return handles_.size(); }
   // The process's handle, for the system's wait on it; it stays this holder's.
   void* handle(std::size_t index) const { return handles_[index]; }
+  // The process's id, which names no other process while it is held.
+  uint32_t id(std::size_t index) const;
+  // Takes the other's processes into this holder; closes those from `size` on.
+  void Append(HeldProcesses&& other);
+  void Truncate(std::size_t size);
 
  private:
   friend OpenedProcesses OpenForWait(const std::vector<uint32_t>& ids);

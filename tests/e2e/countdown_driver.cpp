@@ -11,6 +11,9 @@
 //   countdown_driver.exe check-wait WAIT
 //       after a stop across the due moment: waits until the warning is up again and the line
 //       and the warning show the WAIT seconds of its fresh warning (one second either way)
+//   countdown_driver.exe spin
+//       keeps one processor busy until it is ended, for the tests of a trigger that waits for
+//       the computer to be quiet
 #include <windows.h>
 
 #include <cmath>
@@ -140,5 +143,10 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "check") == 0)
     return Check(std::atof(argv[2]), std::atoi(argv[3]));
   if (argc == 3 && std::strcmp(argv[1], "check-wait") == 0) return CheckWait(std::atoi(argv[2]));
-  return Fail("usage: countdown_driver start SECONDS | check PRESSED SECONDS | check-wait WAIT");
+  if (argc == 2 && std::strcmp(argv[1], "spin") == 0) {
+    for (volatile uint64_t turns = 0;; turns = turns + 1) {
+    }
+  }
+  return Fail(
+      "usage: countdown_driver start SECONDS | check PRESSED SECONDS | check-wait WAIT | spin");
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/forms/main_window.h"
@@ -28,6 +29,11 @@ std::wstring ProgramOf(Build build);
 // The environment setting that makes a program send its web requests through a proxy on a
 // loopback port. (Wine's HTTP stack reads it.)
 std::wstring ProxySetting(unsigned short port);
+
+// Starts the shipped program with its standard output and error on one pipe, as PowerShell or a
+// scheduler that keeps a task's output does, and reads the pipe to its end: what came, or
+// nothing when the pipe was still open after the time.
+std::optional<std::string> ReadThroughPipe(const std::wstring& arguments, DWORD timeout);
 
 class ProgramTest : public testing::Test {
  protected:

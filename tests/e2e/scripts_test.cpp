@@ -194,45 +194,6 @@ TEST_F(ScriptTest, StatusHelpAndAWrongLineGoWhereTheBatchRedirectedThem) {
       << *scheduled;
 }
 
-// Starts the shipped program with its standard output and error on one pipe, as PowerShell or a
-// scheduler that keeps a task's output does, and reads the pipe to its end: what came, or
-// nothing when the pipe was still open after the time.
-std::optional<std::string> ReadThroughPipe(const std::wstring& arguments, DWORD timeout) {
-  SECURITY_ATTRIBUTES inherited{.nLength = sizeof inherited, .bInheritHandle = TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  if (!CreatePipe(&read, &write, &inherited, 0)) return std::nullopt;
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  const std::wstring program = ShippedProgram();
-  std::wstring line = L"\"" + program + L"\" " + arguments;
-  STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
-  startup.hStdOutput = startup.hStdError = write;
-  PROCESS_INFORMATION info{};
-  const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &info);
-  CloseHandle(write);
-  std::optional<std::string> out;
-  if (started) {
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    std::string bytes;
-    const bool closed = WaitUntil(
-        [&] {
-          DWORD available = 0;
-          if (!PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr)) return true;
-          std::string chunk(available, '\0');
-          DWORD got = 0;
-          if (available && ReadFile(read, chunk.data(), available, &got, nullptr)) {
-            bytes.append(chunk, 0, got);
-          }
-          return false;
-        },
-        timeout);
-    if (closed) out = bytes;
-  }
-  CloseHandle(read);
-  return out;
-}
-
 // A script that reads a start's output through a pipe reads to its end: the Tamrivo that the
 // start makes must not hold the pipe open.
 TEST_F(ScriptTest, APipeFromTheFirstStartClosesWhenTheStartEnds) {

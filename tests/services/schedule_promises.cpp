@@ -24,6 +24,20 @@
 // the schedule with the fewest seconds; the numbers shown are the seconds left before the last
 // one; the computer is kept awake exactly while a schedule runs.
 //
+// Triggers: a process trigger's event is the end of its programs, and of a name's programs also
+// those that started since (a program of the name that starts while its warning is up takes the
+// warning away); an idle trigger's is its amount without input, where someone plainly watching
+// counts as input; a quiet trigger's is its amount measured without a gap (more than 2 s
+// between samples, a sleep, or a sample that could not be measured), with every average over
+// the last amount below its floor; work again while its warning is up (as much, since the
+// warning came and within the last 10 s, as 10 s at a floor) takes the warning away.
+//
+// Two promises are also checked as bounds over what was seen, with no formula for the moment:
+// P2 against every number the line and the warning showed for the schedule, and P3 against how
+// long its warning was on screen without a break. A share of the history's steps aims within a
+// second of a moment the model derives: a due moment, a postponement's floor, the end of a
+// warning's wait, the end of a trigger's wait.
+//
 // A longer run: scripts/promises [HISTORIES [SEED]].
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
@@ -31,10 +45,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/schedules.h"
@@ -51,7 +67,14 @@ constexpr int64_t kTenMinutes = 10 * kMinute;           // 推迟10分钟, P5
 constexpr int64_t kStall = 2 * kOneSecond;              // held up for more than this, P3
 constexpr int32_t kWarningShowsFrom = 60;               // seconds shown when the warning comes
 
-constexpr int64_t kTriggerWarning = kMinute;  // a trigger's warning, from its event
+constexpr int64_t kTriggerWarning = kMinute;         // a trigger's warning, from its event
+constexpr int64_t kWorkAgainSpan = 10 * kOneSecond;  // work again under a quiet warning
+constexpr int64_t kLongestPass = 700 * kOneSecond;   // how far ToEdge goes to reach a moment
+// A quiet trigger's floors, at no number that a sum of whole rates over whole milliseconds can
+// reach: the model's arithmetic and the program's then agree on which side of it an average lies.
+const double kCpuFloor = std::sqrt(110.0);           // about 10.5 %
+const double kBytesFloor = 40'000 * std::sqrt(6.5);  // about 102 000 bytes a second
+constexpr int64_t kBytesStep = 40'000;               // Activity: bytes a second per 25
 constexpr ScheduleMode kModes[] = {ScheduleMode::Countdown, ScheduleMode::AtTime,
                                    ScheduleMode::Trigger};
 std::size_t Slot(ScheduleMode mode) {
@@ -85,6 +108,10 @@ class World final : public ScheduleHost {
   int64_t wallMs = 3'500'000'000'000;  // ms since 1899-12-30 00:00
   int64_t lastInputMs = 0;             // schedule clock
   bool otherUserActive = false;        // another user's session is active
+  bool watching = false;               // someone plainly watches the screen
+  ActivityRates rates;                 // what a quiet trigger's samples measure
+  bool unmeasured = false;             // the next sample cannot be measured
+  int newPrograms = 0;                 // programs of the trigger's name not yet listed
   std::array<bool, 3> timers{};
   std::optional<Shown> line;  // a number on the line; none while it shows a text
   bool lineSaysWaiting = false;
@@ -117,6 +144,12 @@ class World final : public ScheduleHost {
     lineSaysWaiting = true;
   }
   int64_t SinceInput() override { return scheduleMs - lastInputMs; }
+  bool SomeoneWatching() override { return watching; }
+  std::optional<ActivityRates> Measure() override {
+    if (std::exchange(unmeasured, false)) return std::nullopt;
+    return rates;
+  }
+  bool ProgramsAgain() override { return std::exchange(newPrograms, 0) > 0; }
   bool ActionHeld(ScheduleMode) override { return otherUserActive; }
   void TriggerGone() override {}
   bool ShowWarning(ScheduleMode mode, int32_t seconds, bool held) override {
@@ -132,26 +165,35 @@ class World final : public ScheduleHost {
 };
 
 enum class Kind : uint8_t {
-  Seconds,      // `amount` seconds of ticks on time
-  LateTick,     // no look for `amount` ms, then the ticks come
-  PostedTicks,  // `amount` ticks posted to `mode`'s timer with the clocks standing still
-  StillLook,    // a resume (`flag`) or a clock change message with nothing changed
-  Sleep,        // `amount` ms asleep, with suspend and resume messages when `flag`; without
-                // them the program is held up as long
-  WallStep,     // the wall clock set `amount` seconds apart, with its message when `flag`
-  Press,        // the start and stop button on `mode`: a countdown of `amount` seconds, or
-                // at-time aimed `amount` seconds from the wall clock's now
-  Cancel,       // 取消定时 on the warning
-  Postpone,     // 推迟10分钟 on the warning
-  AboutOpen,    // the warning's buttons are disabled until the next look
-  WarningLoad,  // whether the warning can be loaded (`flag`) while it has never been
-  Command,      // a command handed over by a later start: every schedule stopped, then, when
-                // `flag`, a press that starts `mode` as Press does
-  Trigger,      // a command's trigger: on `amount` seconds without input when `flag`, else on
-                // the end of programs
-  ProcessEnd,   // every program a process trigger watches has ended
-  Input,        // a key or the mouse touched
-  OtherUser,    // another user's session becomes active (`flag`) or no longer is
+  Seconds,        // `amount` seconds of ticks on time
+  LateTick,       // no look for `amount` ms, then the ticks come
+  PostedTicks,    // `amount` ticks posted to `mode`'s timer with the clocks standing still
+  StillLook,      // a resume (`flag`) or a clock change message with nothing changed
+  Sleep,          // `amount` ms asleep, with suspend and resume messages when `flag`; without
+                  // them the program is held up as long
+  WallStep,       // the wall clock set `amount` seconds apart, with its message when `flag`
+  Press,          // the start and stop button on `mode`: a countdown of `amount` seconds, or
+                  // at-time aimed `amount` seconds from the wall clock's now
+  Cancel,         // 取消定时 on the warning
+  Postpone,       // 推迟10分钟 on the warning
+  AboutOpen,      // the warning's buttons are disabled until the next look
+  WarningLoad,    // whether the warning can be loaded (`flag`) while it has never been
+  Command,        // a command handed over by a later start: every schedule stopped, then, when
+                  // `flag`, a press that starts `mode` as Press does
+  Trigger,        // a command's trigger: on `amount` seconds without input when `flag`, else on
+                  // the end of programs, given by name when `mode` is at-time
+  QuietTrigger,   // a command's quiet trigger of `amount` seconds, on a program given by name
+                  // when `flag`, else on the computer
+  ProcessEnd,     // every program a process trigger watches has ended
+  ProgramStarts,  // a program of the trigger's name starts
+  Activity,       // from now on, samples measure `amount` % of CPU and 40 000 bytes a second
+                  // for each 25 beyond that
+  Unmeasured,     // the next sample cannot be measured
+  Watching,       // someone plainly watches the screen (`flag`), or no longer
+  ToEdge,         // ticks on time to within a second of a moment the model derives (which one
+                  // and where within the second: `amount`)
+  Input,          // a key or the mouse touched
+  OtherUser,      // another user's session becomes active (`flag`) or no longer is
   Exit,
 };
 
@@ -164,9 +206,10 @@ struct Event {
 
 std::string Describe(const Event& e) {
   static const char* const kNames[] = {
-      "Seconds", "LateTick",   "PostedTicks", "StillLook", "Sleep",       "WallStep",
-      "Press",   "Cancel",     "Postpone",    "AboutOpen", "WarningLoad", "Command",
-      "Trigger", "ProcessEnd", "Input",       "OtherUser", "Exit"};
+      "Seconds",  "LateTick",     "PostedTicks", "StillLook",     "Sleep",       "WallStep",
+      "Press",    "Cancel",       "Postpone",    "AboutOpen",     "WarningLoad", "Command",
+      "Trigger",  "QuietTrigger", "ProcessEnd",  "ProgramStarts", "Activity",    "Unmeasured",
+      "Watching", "ToEdge",       "Input",       "OtherUser",     "Exit"};
   return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) + ", " +
          Name(e.mode) + (e.flag ? ", flag)" : ")");
 }
@@ -217,8 +260,17 @@ struct Arbitrary<tamrivo::Event> {
         {2, make(Kind::AboutOpen, none, countdown, no)},
         {2, make(Kind::WarningLoad, none, countdown, gen::arbitrary<bool>())},
         {3, make(Kind::Command, amount, mode, gen::arbitrary<bool>())},
-        {3, make(Kind::Trigger, gen::inRange<int64_t>(1, 120), countdown, gen::arbitrary<bool>())},
+        {3, make(Kind::Trigger, gen::inRange<int64_t>(1, 120), mode, gen::arbitrary<bool>())},
+        {3, make(Kind::QuietTrigger, gen::inRange<int64_t>(1, 120), countdown,
+                 gen::arbitrary<bool>())},
         {3, make(Kind::ProcessEnd, none, countdown, no)},
+        {2, make(Kind::ProgramStarts, none, countdown, no)},
+        {5, make(Kind::Activity,
+                 gen::oneOf(gen::inRange<int64_t>(0, 100), gen::element<int64_t>(0, 9, 10, 11)),
+                 countdown, no)},
+        {1, make(Kind::Unmeasured, none, countdown, no)},
+        {2, make(Kind::Watching, none, countdown, gen::arbitrary<bool>())},
+        {8, make(Kind::ToEdge, gen::inRange<int64_t>(0, 1'000'000), countdown, no)},
         {4, make(Kind::Input, none, countdown, no)},
         {4, make(Kind::OtherUser, none, countdown, gen::arbitrary<bool>())},
         {1, make(Kind::Exit, none, countdown, no)},
@@ -246,6 +298,12 @@ struct Run {
   bool fromItsEvent = false;           // a trigger's: its line shows a number from its event on
   bool held = false;                   // it could act, but another user's session is active
   std::optional<int64_t> holdEndedAt;  // the look that found the last hold over
+  // Seen: the latest moment that a number shown for it promised, and since when its warning
+  // has been on screen without a break while the program could look.
+  std::optional<int64_t> latestPromised;
+  std::optional<int64_t> unbrokenSince;
+  int32_t firstWarned = 0;  // the number the warning showed as it came
+  bool clockStepSinceUnbroken = false;
   // This look:
   bool mayAct = false;
   int32_t shows = 0;
@@ -358,6 +416,7 @@ class Promises {
           schedules_.Suspending();
           for (auto& run : runs_)
             if (run) run->slept = true;
+          if (trigger_) trigger_->slept = true;
           Observe(false);
         }
         Pass(e.amount);
@@ -370,6 +429,12 @@ class Promises {
         if (e.amount > 0) {
           for (auto& run : runs_)
             if (run) run->clockForwardSinceShown = true;
+        }
+        // An at-time schedule follows the clock: what it showed before promises nothing now.
+        for (auto& run : runs_) {
+          if (!run || !run->onWallClock) continue;
+          run->latestPromised.reset();
+          run->clockStepSinceUnbroken = true;
         }
         if (e.flag)
           Look(
@@ -405,22 +470,42 @@ class Promises {
         Observe(false);
         if (e.flag) Press(e.mode, e.amount);
         break;
-      case Kind::Trigger: {
-        const TriggerWait wait = e.flag ? TriggerWait{.event = TriggerWait::Event::Idle,
-                                                      .idleFor = e.amount * kOneSecond}
-                                        : TriggerWait{.event = TriggerWait::Event::ProcessEnd};
+      case Kind::Trigger:
+      case Kind::QuietTrigger: {
+        const bool quiet = e.kind == Kind::QuietTrigger;
+        const bool idle = !quiet && e.flag;
+        const bool byName = quiet ? e.flag : !idle && e.mode == ScheduleMode::AtTime;
+        TriggerWait wait{.event = idle    ? TriggerWait::Event::Idle
+                                  : quiet ? TriggerWait::Event::Quiet
+                                          : TriggerWait::Event::ProcessEnd,
+                         .byName = byName};
+        if (idle || quiet) wait.idleFor = e.amount * kOneSecond;
+        if (quiet) wait.floors = {.cpuPercent = kCpuFloor, .bytesPerSecond = kBytesFloor};
         Look(
             !kShowsLines,
             [&] {
               runs_ = {};  // a command replaces every running schedule
-              trigger_ =
-                  TriggerModel{.idle = e.flag, .idleMs = e.amount * kOneSecond, .since = Now()};
+              trigger_ = TriggerModel{.idle = idle,
+                                      .quiet = quiet,
+                                      .byName = byName,
+                                      .idleMs = e.amount * kOneSecond,
+                                      .since = Now(),
+                                      .sampledAt = Now()};
             },
-            [&] { schedules_.StartTrigger(wait); });
+            [&] { schedules_.StartTrigger(wait); }, kClicked);
         break;
       }
       case Kind::ProcessEnd:
-        if (!trigger_ || trigger_->idle || !trigger_->waiting) {
+        if (trigger_ && trigger_->waiting && trigger_->byName && !trigger_->idle) {
+          // The name is listed again: the programs that started since are waited for.
+          const bool again = std::exchange(programsStarted_, 0) > 0;
+          if (trigger_->quiet || again) {
+            schedules_.ProcessesEnded();
+            Observe(false);
+            break;
+          }
+        }
+        if (!trigger_ || trigger_->idle || trigger_->quiet || !trigger_->waiting) {
           schedules_.ProcessesEnded();  // nothing waits for it: nothing changes
           Observe(false);
           break;
@@ -428,6 +513,20 @@ class Promises {
         Look(
             kShowsLines, [&] { EventCame(); }, [&] { schedules_.ProcessesEnded(); });
         break;
+      case Kind::ProgramStarts:
+        ++world_.newPrograms;
+        ++programsStarted_;
+        break;
+      case Kind::Activity:
+        world_.rates = {.cpuPercent = static_cast<double>(e.amount % 25),
+                        .bytesPerSecond = static_cast<double>(e.amount / 25 * kBytesStep)};
+        break;
+      case Kind::Unmeasured:
+        world_.unmeasured = true;
+        unmeasured_ = true;
+        break;
+      case Kind::Watching: world_.watching = e.flag; break;
+      case Kind::ToEdge: ToEdge(e.amount); break;
       case Kind::Input:
         world_.lastInputMs = Now();
         lastInput_ = Now();
@@ -489,7 +588,7 @@ class Promises {
           LookAt(started);
           run = started;
         },
-        [&] { schedules_.Press(mode, seconds); });
+        [&] { schedules_.Press(mode, seconds); }, kClicked);
   }
 
   // A trigger's event has come: its warning shows at once with 60 seconds, the line counts down
@@ -505,20 +604,115 @@ class Promises {
     runs_[Slot(ScheduleMode::Trigger)] = fired;
   }
 
-  // An idle trigger at a look: its event comes once no input has come for its amount since the
-  // later of the command and the last input; input while its warning is up means someone came
-  // back: the warning goes and the wait starts again from that input.
+  // A trigger at a look. While its warning is up, a program of its name that started since
+  // takes the warning away. An idle trigger's event comes once no input has come for its amount
+  // since the later of the command and the last input, someone watching counting as input now;
+  // input while its warning is up means someone came back: the warning goes and the wait
+  // starts again from that input. A quiet trigger samples, and its event comes once its amount
+  // has been measured and every average over it is below its floor.
   void LookAtTrigger() {
-    if (!trigger_ || !trigger_->idle) return;
+    if (!trigger_) return;
     std::optional<tamrivo::Run>& run = runs_[Slot(ScheduleMode::Trigger)];
-    if (!trigger_->waiting && run && run->onScreenSince && lastInput_ > *run->onScreenSince) {
-      run.reset();
-      trigger_->waiting = true;
-      trigger_->since = lastInput_;
+    const bool warningUp = !trigger_->waiting && run && run->onScreenSince;
+    if (warningUp && trigger_->byName && programsStarted_ > 0) {
+      programsStarted_ = 0;
+      WaitAgain(Now());
     }
-    if (trigger_->waiting) {
-      trigger_->since = std::max(trigger_->since, lastInput_);
-      if (Now() - trigger_->since >= trigger_->idleMs) EventCame();
+    if (trigger_->idle) {
+      const int64_t lastInput = world_.watching ? Now() : lastInput_;
+      if (!trigger_->waiting && run && run->onScreenSince && lastInput > *run->onScreenSince) {
+        WaitAgain(lastInput);
+      }
+      if (trigger_->waiting) {
+        trigger_->since = std::max(trigger_->since, lastInput);
+        if (Now() - trigger_->since >= trigger_->idleMs) EventCame();
+      }
+    }
+    if (trigger_->quiet) {
+      SampleQuiet();
+      if (trigger_->waiting) {
+        if (Now() - trigger_->since >= trigger_->idleMs &&
+            QuietOver(Now() - trigger_->idleMs, trigger_->idleMs)) {
+          EventCame();
+        }
+      } else if (run && run->onScreenSince &&
+                 !QuietOver(std::max(*run->onScreenSince, Now() - kWorkAgainSpan),
+                            kWorkAgainSpan)) {
+        WaitAgain(Now());
+      }
+    }
+  }
+
+  void WaitAgain(int64_t since) {
+    runs_[Slot(ScheduleMode::Trigger)].reset();
+    trigger_->waiting = true;
+    trigger_->since = since;
+    trigger_->samples.clear();
+  }
+
+  // One sample from the last to now, unless nothing was measured since: a gap (more than 2 s, or
+  // a sleep) or a sample that could not be measured, after which a waiting trigger counts anew.
+  void SampleQuiet() {
+    TriggerModel& t = *trigger_;
+    if (Now() <= t.sampledAt) return;
+    const bool measured = !std::exchange(unmeasured_, false);
+    if (t.slept || Now() - t.sampledAt > kStall || !measured) {
+      t.samples.clear();
+      if (t.waiting) t.since = Now();
+    } else {
+      t.samples.push_back({t.sampledAt, Now(), world_.rates});
+    }
+    t.sampledAt = Now();
+    t.slept = false;
+  }
+
+  // Whether what was measured from `from` to now, over `span` ms when quiet for the amount
+  // (the time measured) or within the work-again span (ten seconds), is below every floor.
+  bool QuietOver(int64_t from, int64_t span) const {
+    const auto& samples = trigger_->samples;
+    double cpu = 0, bytes = 0;  // rate times ms
+    int64_t measured = 0;
+    for (const TriggerModel::Sample& sample : samples) {
+      const int64_t overlap = sample.to - std::max(sample.from, from);
+      if (overlap <= 0) continue;
+      cpu += sample.rates.cpuPercent * static_cast<double>(overlap);
+      bytes += sample.rates.bytesPerSecond * static_cast<double>(overlap);
+      measured += overlap;
+    }
+    const double over = span == kWorkAgainSpan
+                            ? static_cast<double>(span)
+                            : static_cast<double>(std::max<int64_t>(measured, 1));
+    return cpu / over < kCpuFloor && bytes / over < kBytesFloor;
+  }
+
+  // ToEdge: on time to within a second of a moment ahead: a due moment, a postponement's floor,
+  // the end of a warning's wait or the start of its minute, the end of a trigger's wait.
+  void ToEdge(int64_t choice) {
+    std::vector<int64_t> moments;
+    for (const auto& run : runs_) {
+      if (!run || run->held) continue;
+      const int64_t due = run->onWallClock ? Now() + run->momentMs - world_.wallMs : run->momentMs;
+      moments.push_back(due);
+      moments.push_back(due - kTriggerWarning - kOneSecond);
+      if (run->tenMinutesAfterClick) moments.push_back(*run->tenMinutesAfterClick);
+      if (run->missed && run->onScreenSince)
+        moments.push_back(*run->onScreenSince + FullWarning(*run));
+    }
+    if (trigger_ && trigger_->waiting && (trigger_->idle || trigger_->quiet)) {
+      moments.push_back(trigger_->since + trigger_->idleMs);
+    }
+    std::erase_if(moments, [&](int64_t at) { return at <= Now() || at > Now() + kLongestPass; });
+    if (moments.empty()) return;
+    const auto count = static_cast<int64_t>(moments.size());
+    const int64_t target = moments[static_cast<std::size_t>(choice % count)] +
+                           (choice / count) % (2 * kOneSecond + 1) - kOneSecond;
+    while (target - Now() > kOneSecond && !exited_) {
+      Pass(kOneSecond);
+      TickRunningTimers();
+    }
+    if (target > Now() && !exited_) {
+      Pass(target - Now());
+      TickRunningTimers();
     }
   }
 
@@ -551,7 +745,8 @@ class Promises {
   static constexpr bool kShowsLines = true;
   static constexpr bool kClicked = true;
   // A click on the warning acts on the schedule it speaks for before the program notices any
-  // input since its last look: `clicked`.
+  // input since its last look: `clicked`. So do a press and a command, which stop a trigger
+  // before any look at it.
   template <typename Before, typename Body>
   void Look(bool showsLines, Before before, Body body, bool clicked = false) {
     aboutOpen_ = false;  // every look enables the warning again
@@ -590,6 +785,13 @@ class Promises {
       Promise("held: never while another user's session is active", !world_.otherUserActive);
       Promise("held: after the hold, only once the warning was on screen afresh for its time",
               !run->holdEndedAt || Now() >= *run->holdEndedAt + FullWarning(*run));
+      Promise("P2 as seen: not before any moment that a number shown for it promised",
+              !run->latestPromised || Now() >= *run->latestPromised);
+      // The warning's first number counts down on screen before the action, unless the clock
+      // was set under an at-time schedule's warning.
+      Promise("P3 as seen: after its warning was on screen without a break for its first number",
+              run->unbrokenSince && (run->clockStepSinceUnbroken ||
+                                     Now() >= *run->unbrokenSince + run->firstWarned * kOneSecond));
     }
     for (ScheduleMode mode : kModes) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
@@ -599,6 +801,8 @@ class Promises {
       runs_[Slot(mode)].reset();
       if (mode == ScheduleMode::Trigger) trigger_.reset();
     }
+    for (const World::Shown& shown : world_.linesWritten) Promised(shown);
+    for (const World::Shown& shown : world_.warningsShown) Promised(shown);
     for (const World::Shown& line : world_.linesWritten) {
       const std::optional<tamrivo::Run>& run = runs_[Slot(line.mode)];
       Promise("the line shows the seconds left of a running schedule, or that it is held",
@@ -617,12 +821,32 @@ class Promises {
     Observe(true);
   }
 
+  // A number shown promises that the action does not come before it has counted down.
+  void Promised(const World::Shown& shown) {
+    std::optional<tamrivo::Run>& run = runs_[Slot(shown.mode)];
+    if (!run || shown.held) return;
+    run->latestPromised =
+        std::max(run->latestPromised.value_or(0), Now() + shown.seconds * kOneSecond);
+  }
+
   // After each call: what is on screen now.
   void Observe(bool looked) {
     for (ScheduleMode mode : kModes) {
+      std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
+      if (!run) continue;
+      if (!world_.warning || world_.warning->mode != mode) {
+        run->unbrokenSince.reset();
+      } else if (!run->unbrokenSince) {
+        run->unbrokenSince = Now();
+        run->firstWarned = world_.warning->held ? 0 : world_.warning->seconds;
+        run->clockStepSinceUnbroken = false;
+      }
+    }
+    for (ScheduleMode mode : kModes) {
       // A trigger that waits for programs to end has nothing to look at: no timer, no cost.
-      const bool looks = runs_[Slot(mode)].has_value() ||
-                         (mode == ScheduleMode::Trigger && trigger_ && trigger_->idle);
+      const bool looks =
+          runs_[Slot(mode)].has_value() ||
+          (mode == ScheduleMode::Trigger && trigger_ && (trigger_->idle || trigger_->quiet));
       Promise("P4 once: a schedule's timer runs until it acts or is stopped, and no longer",
               looks == world_.timers[Slot(mode)]);
     }
@@ -689,11 +913,22 @@ class Promises {
   // A command's trigger: what it waits for; its run is in runs_ once its event has come.
   struct TriggerModel {
     bool idle = false;
-    int64_t idleMs = 0;
-    int64_t since = 0;  // an idle wait counts from here
+    bool quiet = false;
+    bool byName = false;  // every program of a name, also those that start later
+    int64_t idleMs = 0;   // the amount
+    int64_t since = 0;    // an idle or quiet wait counts from here
     bool waiting = true;
+    struct Sample {
+      int64_t from, to;
+      ActivityRates rates;
+    };
+    std::vector<Sample> samples;  // since the last gap
+    int64_t sampledAt = 0;
+    bool slept = false;
   };
   std::optional<TriggerModel> trigger_;
+  int programsStarted_ = 0;  // programs of the name started since the name was last listed
+  bool unmeasured_ = false;  // the next sample cannot be measured
   int64_t lastInput_ = 0;
   bool aboutOpen_ = false;
   bool exited_ = false;

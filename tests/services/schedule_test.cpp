@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/schedules.h"
@@ -195,6 +196,9 @@ class RecordingHost final : public ScheduleHost {
   int64_t lastInput = kStart;
   bool otherUser = false;   // another user's session is active
   bool neverHolds = false;  // the action is a log-off, which ends only our own session
+  bool watching = false;    // someone plainly watches the screen
+  std::optional<ActivityRates> rates = ActivityRates{};  // what each sample measures
+  int newPrograms = 0;  // programs of the trigger's name started since they were last listed
   std::optional<Shown> line;
   bool waiting = false;  // the line says what the trigger waits for
   int triggersGone = 0;
@@ -221,6 +225,9 @@ class RecordingHost final : public ScheduleHost {
     waiting = true;
   }
   int64_t SinceInput() override { return ms - lastInput; }
+  bool SomeoneWatching() override { return watching; }
+  std::optional<ActivityRates> Measure() override { return rates; }
+  bool ProgramsAgain() override { return std::exchange(newPrograms, 0) > 0; }
   bool ActionHeld(ScheduleMode) override { return otherUser && !neverHolds; }
   void TriggerGone() override { ++triggersGone; }
   bool ShowWarning(ScheduleMode mode, int32_t seconds, bool held) override {
@@ -241,6 +248,12 @@ constexpr ScheduleMode kAtTime = ScheduleMode::AtTime;
 constexpr ScheduleMode kTrigger = ScheduleMode::Trigger;
 constexpr TriggerWait kProcessEnd{.event = TriggerWait::Event::ProcessEnd};
 constexpr TriggerWait kIdle20s{.event = TriggerWait::Event::Idle, .idleFor = 20'000};
+constexpr TriggerWait kByName{.event = TriggerWait::Event::ProcessEnd, .byName = true};
+// Quiet for 20 s: CPU below 10 %, network below 100 KB/s.
+constexpr TriggerWait kQuiet20s{.event = TriggerWait::Event::Quiet,
+                                .idleFor = 20'000,
+                                .floors = {.cpuPercent = 10, .bytesPerSecond = 102'400}};
+constexpr ActivityRates kBusy{.cpuPercent = 50};
 
 // Seconds of ticks on time, the countdown's timer first.
 void TickSeconds(Schedules& schedules, RecordingHost& host, int seconds) {
@@ -537,6 +550,196 @@ TEST(Schedules, WhatTheHostShowsAfterAHistory) {
        {},
        std::nullopt,
        std::nullopt},
+      {"a quiet trigger waits while the computer works",
+       [](Schedules& s, RecordingHost& h) {
+         h.rates = kBusy;
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 600);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"quiet from the start: the warning when the amount has been measured",
+       [](Schedules& s, RecordingHost& h) {
+         h.rates = ActivityRates{.cpuPercent = 9.9, .bytesPerSecond = 102'000};
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 19);
+         EXPECT_FALSE(h.warning.has_value());
+         TickSeconds(s, h, 1);
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"an average, not every sample: a second's burst does not restart the wait",
+       [](Schedules& s, RecordingHost& h) {
+         h.rates = ActivityRates{};
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 10);
+         h.rates = ActivityRates{.cpuPercent = 100, .bytesPerSecond = 1'000'000};
+         TickSeconds(s, h, 1);
+         h.rates = ActivityRates{};
+         TickSeconds(s, h, 9);
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"after ten seconds at 50 %, the average over the last 20 s falls below 10 % at the 17th",
+       [](Schedules& s, RecordingHost& h) {
+         h.rates = kBusy;
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 10);
+         h.rates = ActivityRates{};
+         TickSeconds(s, h, 16);
+         EXPECT_TRUE(h.waiting);
+         TickSeconds(s, h, 1);
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"a measure that is off is not judged",
+       [](Schedules& s, RecordingHost& h) {
+         h.rates = ActivityRates{.cpuPercent = 1, .bytesPerSecond = 1e9};
+         TriggerWait cpuOnly = kQuiet20s;
+         cpuOnly.floors.bytesPerSecond = 0;
+         s.StartTrigger(cpuOnly);
+         TickSeconds(s, h, 20);
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"a stall restarts the wait from the first sample after it",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 15);
+         h.ms += 2001;
+         s.Tick(kTrigger);
+         TickSeconds(s, h, 19);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"and so do a sleep, however short, and a sample that could not be measured",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 15);
+         s.Suspending();
+         TickSeconds(s, h, 1);
+         TickSeconds(s, h, 10);
+         h.rates.reset();
+         TickSeconds(s, h, 1);
+         h.rates = ActivityRates{};
+         TickSeconds(s, h, 19);
+         EXPECT_TRUE(h.waiting);
+         TickSeconds(s, h, 1);
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"posted ticks at the same moment take no sample",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 10);
+         h.rates = kBusy;
+         for (int i = 0; i < 50; ++i) s.Tick(kTrigger);
+         h.rates = ActivityRates{};
+         TickSeconds(s, h, 10);
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"work again while the warning is up takes it away and waits again",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 25);
+         h.rates = kBusy;
+         TickSeconds(s, h, 2);  // as much as ten seconds at the floor
+         h.rates = ActivityRates{};
+         TickSeconds(s, h, 19);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"less work than that leaves the warning, and the action comes",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kQuiet20s);
+         TickSeconds(s, h, 25);
+         h.rates = kBusy;
+         TickSeconds(s, h, 1);
+         h.rates = ActivityRates{};
+         TickSeconds(s, h, 56);  // a minute and a second after the warning came
+       },
+       {kTrigger},
+       std::nullopt,
+       Shown{kTrigger, 0}},
+      {"someone watching counts as input: an idle trigger waits",
+       [](Schedules& s, RecordingHost& h) {
+         h.watching = true;
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 100);
+         h.watching = false;
+         TickSeconds(s, h, 19);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"and takes its warning away",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kIdle20s);
+         TickSeconds(s, h, 25);
+         h.watching = true;
+         TickSeconds(s, h, 1);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"a name's programs that started since wait in turn",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kByName);
+         h.newPrograms = 1;
+         s.ProcessesEnded();
+         TickSeconds(s, h, 100);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"and when none runs, the warning comes",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kByName);
+         h.newPrograms = 1;
+         s.ProcessesEnded();
+         s.ProcessesEnded();
+       },
+       {},
+       Shown{kTrigger, 60},
+       Shown{kTrigger, 60}},
+      {"a program of the name that starts while the warning is up takes it away",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kByName);
+         s.ProcessesEnded();
+         TickSeconds(s, h, 30);
+         h.newPrograms = 1;
+         TickSeconds(s, h, 100);
+       },
+       {},
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"a program given by id is not listed again",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kProcessEnd);
+         h.newPrograms = 1;
+         s.ProcessesEnded();
+         TickSeconds(s, h, 61);
+       },
+       {kTrigger},
+       std::nullopt,
+       Shown{kTrigger, 0}},
       {"a command's trigger replaces every running schedule and its warning",
        [](Schedules& s, RecordingHost& h) {
          s.Press(kCountdown, 30);

@@ -18,6 +18,8 @@ struct ProcessWatch::State {
   HeldProcesses processes;
   std::vector<HANDLE> waits;
   void (*allEnded)() = nullptr;
+  void (*oneEnded)() = nullptr;
+  bool ended = false;  // allEnded was called, and no process has been added since
   uint64_t number = 0;
 
   State() = default;
@@ -60,10 +62,29 @@ void CALLBACK ProcessEnded(void* number, BOOLEAN) {
 LRESULT CALLBACK WatchProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != kProcessEndedMessage) return DefWindowProcW(hwnd, message, wParam, lParam);
   Watch* watch = g_watch.watch.get();
-  if (!watch || wParam != watch->number || StillRunning(*watch) > 0) return 0;
-  void (*allEnded)() = std::exchange(watch->allEnded, nullptr);
-  if (allEnded) allEnded();
+  if (!watch || wParam != watch->number || watch->ended) return 0;
+  if (StillRunning(*watch) > 0) {
+    if (watch->oneEnded) watch->oneEnded();
+    return 0;
+  }
+  watch->ended = true;
+  if (watch->allEnded) watch->allEnded();
   return 0;
+}
+
+// Registers the system's waits on the watch's processes from `first` on.
+bool RegisterWaits(Watch& watch, std::size_t first) {
+  void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(watch.number));
+  for (std::size_t i = first; i < watch.processes.size(); ++i) {
+    HANDLE wait = nullptr;
+    if (!CurrentProcessCalls().registerWaitForSingleObject(&wait, watch.processes.handle(i),
+                                                           ProcessEnded, number, INFINITE,
+                                                           WT_EXECUTEONLYONCE)) {
+      return false;
+    }
+    watch.waits.push_back(wait);
+  }
+  return true;
 }
 
 HWND WatchWindow() {
@@ -81,23 +102,17 @@ ProcessWatch::ProcessWatch(ProcessWatch&&) noexcept = default;
 ProcessWatch& ProcessWatch::operator=(ProcessWatch&&) noexcept = default;
 ProcessWatch::~ProcessWatch() = default;
 
-std::optional<ProcessWatch> SetUpWatch(HeldProcesses processes, void (*allEnded)()) {
+std::optional<ProcessWatch> SetUpWatch(HeldProcesses processes, void (*allEnded)(),
+                                       void (*oneEnded)()) {
   // The ends are posted to the window: without it no end could come.
   if (!WatchWindow()) return std::nullopt;
   auto watch = std::make_unique<Watch>();
   watch->processes = std::move(processes);
   watch->allEnded = allEnded;
+  watch->oneEnded = oneEnded;
   watch->number = ++g_watch.lastNumber;
-  void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(watch->number));
-  for (std::size_t i = 0; i < watch->processes.size(); ++i) {
-    HANDLE wait = nullptr;
-    if (!CurrentProcessCalls().registerWaitForSingleObject(&wait, watch->processes.handle(i),
-                                                           ProcessEnded, number, INFINITE,
-                                                           WT_EXECUTEONLYONCE)) {
-      return std::nullopt;  // the waits registered so far end with the watch
-    }
-    watch->waits.push_back(wait);
-  }
+  // The waits registered so far end with the watch.
+  if (!RegisterWaits(*watch, 0)) return std::nullopt;
   return ProcessWatch(std::move(watch));
 }
 
@@ -109,6 +124,30 @@ void StartWatch(ProcessWatch watch) {
 }
 
 int32_t WatchedProcessesRunning() { return g_watch.watch ? StillRunning(*g_watch.watch) : 0; }
+
+const HeldProcesses* WatchedProcesses() {
+  return g_watch.watch ? &g_watch.watch->processes : nullptr;
+}
+
+bool WatchAlso(HeldProcesses processes) {
+  Watch* watch = g_watch.watch.get();
+  if (!watch) return false;
+  const std::size_t first = watch->processes.size();
+  watch->processes.Append(std::move(processes));
+  if (!RegisterWaits(*watch, first)) {
+    // The processes whose waits could not be made are not watched: waits stay one per process.
+    while (watch->waits.size() > first) {
+      UnregisterWaitEx(watch->waits.back(), INVALID_HANDLE_VALUE);
+      watch->waits.pop_back();
+    }
+    watch->processes.Truncate(first);
+    return false;
+  }
+  watch->ended = false;
+  // One that has ended already counts through the loop, as at the start.
+  PostMessageW(g_watch.window.get(), kProcessEndedMessage, watch->number, 0);
+  return true;
+}
 
 void StopWatchingProcesses() { g_watch.watch.reset(); }
 
