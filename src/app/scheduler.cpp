@@ -228,6 +228,8 @@ void MainWindowDestroyed() { g_schedules->StopAll(); }
 bool StopEverySchedule() { return g_schedules->StopEvery(); }
 
 CommandAnswer StartTrigger(const Command& command) {
+  // quiet triggers are applied by the trigger code
+  if (command.kind == CommandKind::AfterQuiet) return CommandAnswer::Failed;
   if (command.kind == CommandKind::AfterIdle) {
     const double seconds = command.amount * command.unit;
     SelectItemValue(ActionCombo, command.action);
