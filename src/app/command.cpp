@@ -106,7 +106,8 @@ const char* CommandUsage() {
          "动作：shutdown | restart | logoff | standby | hibernate\r\n"
          "　　　或 关机 | 重启 | 注销 | 休眠 | 冬眠\r\n"
          "占用：0.1 到 100 的百分数，如 5 或 2.5%\r\n"
-         "流量：1B/s 到 1024MB/s，单位 B/s、KB/s 或 MB/s，如 100KB/s；off 表示不看这一项";
+         "流量：1B/s 到 1024MB/s，单位 B/s、KB/s 或 MB/s，如 100KB/s\r\n"
+         "off：不看这一项；两项不能都是 off";
 }
 
 OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {

@@ -101,7 +101,8 @@ enum class CommandError : uint8_t {
   // one that this program may not wait on.
   NoSuchProcess,
   MayNotWait,
-  OnTamrivo,        // `word` is Tamrivo itself, which does not end while it waits
+  OnTamrivo,  // `word` is Tamrivo itself, which does not end while it waits
+  // The reader's again, on a quiet trigger's measures.
   BadPercent,       // `word` is no percentage from 0.1 to 100 in tenths
   BadRate,          // `word` is no rate from 1B/s to 1024MB/s
   NothingMeasured,  // both measures of a quiet trigger are `word` (off)
