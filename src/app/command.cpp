@@ -52,7 +52,8 @@ CommandAnswer ApplyCommand(const Command& command, std::vector<ScheduleReport>& 
       SelectItemValue(HalfDayCombo, command.afternoon ? kAfternoonItem : kMorningItem);
       break;
     case CommandKind::AfterProcess:
-    case CommandKind::AfterIdle: return StartTrigger(command);
+    case CommandKind::AfterIdle:
+    case CommandKind::AfterQuiet: return StartTrigger(command);
   }
   StopEverySchedule();
   StartStopClicked();
@@ -73,7 +74,7 @@ TriggerPrograms OpenTriggerPrograms(const Command& command) {
 
 CheckedCommand WithProcessesChecked(ParsedCommand parsed) {
   const Command& command = parsed.command;
-  if (!parsed.ok() || command.kind != CommandKind::AfterProcess) return {std::move(parsed)};
+  if (!parsed.ok() || !WaitsOnProgram(command)) return {std::move(parsed)};
   TriggerPrograms programs = OpenTriggerPrograms(command);
   if (programs.error != CommandError::None) return {ProcessRefusal(command, programs.error)};
   return {std::move(parsed), std::move(programs.processes)};
@@ -82,6 +83,7 @@ CheckedCommand WithProcessesChecked(ParsedCommand parsed) {
 ParsedCommand ProcessRefusal(const Command& command, CommandError error) {
   const std::string digits = std::to_string(command.processId);
   return {
+      .command = command,
       .error = error,
       .word = command.processId ? std::wstring(digits.begin(), digits.end()) : command.processName};
 }
@@ -93,12 +95,19 @@ const char* CommandUsage() {
          "tamrivo.exe 动作 at 时:分\t于某一时刻，24 小时制；今天已过的时刻即为明天\r\n"
          "tamrivo.exe 动作 after 程序\t程序结束时：进程号，或文件名如 render.exe\r\n"
          "tamrivo.exe 动作 after idle 时长\t键盘和鼠标闲置该时长后\r\n"
+         "tamrivo.exe 动作 after quiet 时长 [cpu 占用|off] [network 流量|off]\r\n"
+         "\t\t\t\t电脑安静该时长后；默认 CPU 占用低于 10%、网络流量低于 100KB/s 即为安静\r\n"
+         "tamrivo.exe 动作 after 程序 quiet 时长 [cpu 占用|off] [io 流量|off]\r\n"
+         "\t\t\t\t程序安静该时长后；默认 CPU 占用低于单个处理器的 5%、读写低于 100KB/s 即为安静\r\n"
          "tamrivo.exe cancel\t\t停止所有正在运行的定时\r\n"
          "tamrivo.exe status\t\t列出正在运行的定时，每个一行\r\n"
          "tamrivo.exe help\t\t显示本说明（也可写 /? -h --help）\r\n"
          "\r\n"
          "动作：shutdown | restart | logoff | standby | hibernate\r\n"
-         "　　　或 关机 | 重启 | 注销 | 休眠 | 冬眠";
+         "　　　或 关机 | 重启 | 注销 | 休眠 | 冬眠\r\n"
+         "占用：0.1 到 100 的百分数，如 5 或 2.5%\r\n"
+         "流量：1B/s 到 1024MB/s，单位 B/s、KB/s 或 MB/s，如 100KB/s\r\n"
+         "off：不看这一项；两项不能都是 off";
 }
 
 OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {
@@ -131,7 +140,21 @@ OwnedText WrongCommandLineMessage(const ParsedCommand& parsed) {
       break;
     case CommandError::OnTamrivo:
       before = "命令行有误：“";
-      after = "”是 Tamrivo 自己，Tamrivo 运行时它不会结束。";
+      after = parsed.command.kind == CommandKind::AfterQuiet
+                  ? "”是 Tamrivo 自己，Tamrivo 不等待自己安静下来。"
+                  : "”是 Tamrivo 自己，Tamrivo 运行时它不会结束。";
+      break;
+    case CommandError::BadPercent:
+      before = "命令行有误：CPU 占用“";
+      after = "”无效，须在 0.1% 到 100% 之间，最多一位小数。";
+      break;
+    case CommandError::BadRate:
+      before = "命令行有误：流量“";
+      after = "”无效，须在 1B/s 到 1024MB/s 之间，并带单位 B/s、KB/s 或 MB/s，如 100KB/s。";
+      break;
+    case CommandError::NothingMeasured:
+      before = "命令行有误：两项都是“";
+      after = "”，没有可看的了：cpu 与 network（或 io）至少留一项。";
       break;
     case CommandError::UnknownWord:
     case CommandError::None: break;

@@ -27,9 +27,9 @@ inline constexpr int32_t kUnreachable = 4;  // a Tamrivo runs but could not be r
 // nothing scheduled; a trigger that cannot start is refused (StartTrigger) and changes nothing.
 CommandAnswer ApplyCommand(const Command& command, std::vector<ScheduleReport>& reports);
 
-// A process trigger's programs, opened for the wait as they run now: the one with its id, or
-// every one of its file name in this session. The error says why the trigger cannot wait on
-// them: it names this Tamrivo itself (OnTamrivo), Tamrivo may not wait on one of them
+// A trigger's programs (WaitsOnProgram), opened for the wait as they run now: the one with its
+// id, or every one of its file name in this session. The error says why the trigger cannot wait
+// on them: it names this Tamrivo itself (OnTamrivo), Tamrivo may not wait on one of them
 // (MayNotWait), or none of them runs (NoSuchProcess). The start and the Tamrivo that runs each
 // check here, and each for itself: they need not have the same rights.
 struct TriggerPrograms {
@@ -46,12 +46,13 @@ struct CheckedCommand {
   HeldProcesses held;
 };
 
-// A process trigger's programs must run when the command is given, each one that Tamrivo may
-// wait on, and none of them this Tamrivo: the start looks, so that a script hears of a mistake
-// at once. Other commands pass as they are.
+// The programs of a trigger that waits on them (a process trigger, or a quiet trigger on a
+// program) must run when the command is given, each one that Tamrivo may wait on, and none of
+// them this Tamrivo: the start looks, so that a script hears of a mistake at once. Other
+// commands, a quiet trigger on the whole computer among them, pass as they are.
 CheckedCommand WithProcessesChecked(ParsedCommand parsed);
 
-// A process trigger's command refused for the error, with the word that names its program.
+// A trigger's command refused for the error, with the word that names its program.
 ParsedCommand ProcessRefusal(const Command& command, CommandError error);
 
 // The usage, and the message of a wrong command line: what is wrong with which word, then the

@@ -114,7 +114,8 @@ int32_t ProgramMain() {
     case CommandKind::Countdown:
     case CommandKind::AtTime:
     case CommandKind::AfterProcess:
-    case CommandKind::AfterIdle: return EndHandOver(command, HandCommandOver(command, true));
+    case CommandKind::AfterIdle:
+    case CommandKind::AfterQuiet: return EndHandOver(command, HandCommandOver(command, true));
     case CommandKind::Cancel:
     case CommandKind::Status: return EndHandOver(command, HandCommandOver(command, false));
   }

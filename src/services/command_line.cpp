@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -53,6 +54,22 @@ bool IsUnit(int32_t unit) {
 bool IsCountdownLength(double seconds) {
   return seconds >= 1.0 && seconds <= kLargestCountdownSeconds;
 }
+
+// A countdown's or a wait's amount in its unit, as CountEdit and UnitCombo hold it.
+bool HoldsAmount(const Command& command) {
+  return IsUnit(command.unit) && IsCountdownLength(command.amount * command.unit) &&
+         (command.amount >= 1.0 || command.unit == kSecondsItem);
+}
+
+// Exactly one of a process id and a program's file name.
+bool HoldsProgram(const Command& command) {
+  return (command.processId != 0) != !command.processName.empty() &&
+         (command.processName.empty() || IsProcessName(command.processName));
+}
+
+// A whole number of tenths, as the reader makes it of "2.5": the double nearest to it, which
+// is what a division of the tenths by 10 gives.
+bool InTenths(double value) { return value == std::round(value * 10) / 10; }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -148,24 +165,88 @@ ParsedCommand Wrong(CommandError error, std::wstring_view word) {
   return {.error = error, .word = std::wstring(word)};
 }
 
+// A CPU floor: a number, with a percent sign or without.
+std::optional<double> CpuFloorOf(std::wstring_view folded) {
+  if (folded.ends_with(L'%')) folded.remove_suffix(1);
+  const std::optional<double> percent = DecimalOf(folded);
+  if (!percent || !IsCpuFloor(*percent)) return std::nullopt;
+  return percent;
+}
+
+// A traffic floor: a number and its unit, B/s, KB/s or MB/s.
+std::optional<double> RateFloorOf(std::wstring_view folded) {
+  constexpr std::wstring_view kPerSecond = L"b/s";
+  if (!folded.ends_with(kPerSecond)) return std::nullopt;
+  folded.remove_suffix(kPerSecond.size());
+  double unit = 1;
+  if (folded.ends_with(L'k') || folded.ends_with(L'm')) {
+    unit = folded.back() == L'k' ? 1024.0 : 1024.0 * 1024;
+    folded.remove_suffix(1);
+  }
+  const std::optional<double> amount = DecimalOf(folded);
+  if (!amount || !IsRateFloor(*amount * unit)) return std::nullopt;
+  return *amount * unit;
+}
+
+// The rest of a quiet trigger from arguments[at], its amount: on the whole computer when
+// `program` names none, else on the program. The measures follow the amount as pairs of a
+// name and a floor or `off`; one not given keeps its default.
+ParsedCommand QuietOf(int32_t action, const Command& program,
+                      const std::vector<std::wstring>& arguments, std::size_t at) {
+  if (arguments.size() <= at) return Wrong(CommandError::MissingValue, arguments[at - 1]);
+  std::optional<Command> command = CountdownOf(action, Folded(arguments[at]));
+  if (!command) return Wrong(CommandError::BadAmount, arguments[at]);
+  command->kind = CommandKind::AfterQuiet;
+  command->processId = program.processId;
+  command->processName = program.processName;
+  const bool computer = !WaitsOnProgram(*command);
+  command->cpuPercent = computer ? kComputerCpuPercent : kProgramCpuPercent;
+  command->bytesPerSecond = computer ? kComputerBytesPerSecond : kProgramBytesPerSecond;
+  const std::wstring_view traffic = computer ? L"network" : L"io";
+  bool cpuGiven = false, trafficGiven = false;
+  std::wstring_view off;
+  for (std::size_t i = at + 1; i < arguments.size(); i += 2) {
+    const std::wstring name = Folded(arguments[i]);
+    const bool cpu = name == L"cpu";
+    if (!cpu && name != traffic) return Wrong(CommandError::UnknownWord, arguments[i]);
+    bool& given = cpu ? cpuGiven : trafficGiven;
+    if (given) return Wrong(CommandError::ExtraWord, arguments[i]);
+    given = true;
+    if (i + 1 == arguments.size()) return Wrong(CommandError::MissingValue, arguments[i]);
+    const std::wstring value = Folded(arguments[i + 1]);
+    double& floor = cpu ? command->cpuPercent : command->bytesPerSecond;
+    if (value == L"off") {
+      floor = 0;
+      off = arguments[i + 1];
+      continue;
+    }
+    const std::optional<double> read = cpu ? CpuFloorOf(value) : RateFloorOf(value);
+    if (!read)
+      return Wrong(cpu ? CommandError::BadPercent : CommandError::BadRate, arguments[i + 1]);
+    floor = *read;
+  }
+  if (command->cpuPercent == 0 && command->bytesPerSecond == 0) {
+    return Wrong(CommandError::NothingMeasured, off);
+  }
+  return {.command = *command};
+}
+
 }  // namespace
 
 bool CommandHolds(const Command& command) {
   switch (command.kind) {
     case CommandKind::Countdown:
-      return IsAction(command.action) && IsUnit(command.unit) &&
-             IsCountdownLength(command.amount * command.unit) &&
-             (command.amount >= 1.0 || command.unit == kSecondsItem);
+    case CommandKind::AfterIdle: return IsAction(command.action) && HoldsAmount(command);
     case CommandKind::AtTime:
       return IsAction(command.action) && command.hour >= 1 && command.hour <= 12 &&
              command.minute >= 0 && command.minute <= 59;
-    case CommandKind::AfterProcess:
-      return IsAction(command.action) && (command.processId != 0) != !command.processName.empty() &&
-             (command.processName.empty() || IsProcessName(command.processName));
-    case CommandKind::AfterIdle:
-      return IsAction(command.action) && IsUnit(command.unit) &&
-             IsCountdownLength(command.amount * command.unit) &&
-             (command.amount >= 1.0 || command.unit == kSecondsItem);
+    case CommandKind::AfterProcess: return IsAction(command.action) && HoldsProgram(command);
+    case CommandKind::AfterQuiet:
+      return IsAction(command.action) && HoldsAmount(command) &&
+             (!WaitsOnProgram(command) || HoldsProgram(command)) &&
+             (command.cpuPercent == 0 || IsCpuFloor(command.cpuPercent)) &&
+             (command.bytesPerSecond == 0 || IsRateFloor(command.bytesPerSecond)) &&
+             (command.cpuPercent != 0 || command.bytesPerSecond != 0);
     case CommandKind::Show:
     case CommandKind::Cancel:
     case CommandKind::Help:
@@ -184,6 +265,20 @@ bool IsProcessName(std::wstring_view name) {
     }
   }
   return Folded(name.substr(name.size() - kExe.size())) == kExe;
+}
+
+bool IsCpuFloor(double percent) {
+  return percent >= kLeastCpuPercent && percent <= kMostCpuPercent && InTenths(percent);
+}
+
+bool IsRateFloor(double bytesPerSecond) {
+  return bytesPerSecond >= kLeastBytesPerSecond && bytesPerSecond <= kMostBytesPerSecond &&
+         (bytesPerSecond == std::round(bytesPerSecond) || InTenths(bytesPerSecond / 1024));
+}
+
+bool WaitsOnProgram(const Command& command) {
+  return (command.kind == CommandKind::AfterProcess || command.kind == CommandKind::AfterQuiet) &&
+         (command.processId != 0 || !command.processName.empty());
 }
 
 std::string_view ActionWord(int32_t action) {
@@ -277,6 +372,13 @@ ParsedCommand ParseCommand(const std::vector<std::wstring>& arguments) {
     command = CountdownOf(*action, Folded(arguments[3]));
     if (command) command->kind = CommandKind::AfterIdle;
     error = CommandError::BadAmount;
+  } else if (Folded(arguments[2]) == L"quiet") {
+    return QuietOf(*action, {}, arguments, 3);
+  } else if (arguments.size() > 3 && Folded(arguments[3]) == L"quiet") {
+    const std::optional<Command> program =
+        AfterProcessOf(*action, arguments[2], Folded(arguments[2]));
+    if (!program) return Wrong(CommandError::BadProcess, arguments[2]);
+    return QuietOf(*action, *program, arguments, 4);
   } else {
     command = AfterProcessOf(*action, arguments[2], Folded(arguments[2]));
     error = CommandError::BadProcess;

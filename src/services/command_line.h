@@ -9,10 +9,21 @@
 //   ACTION at HH:MM           at a clock time, 24-hour
 //   ACTION after PROCESS      when the program ends: a process id, or a file name such as x.exe
 //   ACTION after idle AMOUNT  when no key or mouse has been touched for AMOUNT (as with "in")
+//   ACTION after quiet AMOUNT [cpu PERCENT|off] [network RATE|off]
+//                             when the computer has used less than both for AMOUNT
+//   ACTION after PROCESS quiet AMOUNT [cpu PERCENT|off] [io RATE|off]
+//                             when the program (every process of the name, or the id) has
+//                             used less than both for AMOUNT
 //   cancel                    stop every running schedule
 //   status                    what runs: one line per running schedule
 //   help, /?, -h, --help      the usage
 //   ACTION: shutdown restart logoff standby hibernate, or 关机 重启 注销 休眠 冬眠
+//   PERCENT: 0.1 to 100 in tenths, with or without %: 5, 5%, 2.5%
+//   RATE: a number and B/s, KB/s or MB/s (1 KB = 1024 bytes), from 1B/s to 1024MB/s, in whole
+//         bytes or tenths of a KB: 100KB/s, 1.5MB/s, 512B/s
+// A quiet trigger's measures follow AMOUNT in any order, each at most once (a second one is an
+// extra word); a word there that is not a measure of its form is unknown, `network` for a
+// program and `io` for the computer too. `off` leaves a measure out, but not both.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +46,7 @@ enum class CommandKind : uint8_t {
   Resident,
   AfterProcess,
   AfterIdle,
+  AfterQuiet,
 };
 inline constexpr wchar_t kResidentSwitch[] = L"--resident";
 
@@ -46,6 +58,15 @@ inline constexpr int32_t kMorningItem = 12, kAfternoonItem = 24;                
 inline constexpr int32_t kFirstAction = 1, kLastAction = 5;  // ActionCombo: 关机 ... 冬眠
 // A program's file name: at most this many characters, ending in .exe.
 inline constexpr std::size_t kLongestProcessName = 255;
+// A quiet trigger's floors when the line names none. The computer is quiet when it uses little
+// CPU across all its processors and little network; a program's CPU is a share of one
+// processor, so that one busy thread on a computer of many is not taken for quiet. Traffic
+// under 100 KB/s is background chatter.
+inline constexpr double kComputerCpuPercent = 10.0, kComputerBytesPerSecond = 100 * 1024.0;
+inline constexpr double kProgramCpuPercent = 5.0, kProgramBytesPerSecond = 100 * 1024.0;
+// The range of a floor: CPU from 0.1 % in tenths, traffic from 1 B/s to 1024 MB/s.
+inline constexpr double kLeastCpuPercent = 0.1, kMostCpuPercent = 100.0;
+inline constexpr double kLeastBytesPerSecond = 1.0, kMostBytesPerSecond = 1024.0 * 1024 * 1024;
 
 // A command as MainWindow's fields hold it.
 struct Command {
@@ -57,9 +78,14 @@ struct Command {
   int32_t minute = 0;      // MinuteEdit, 0..59
   bool afternoon = false;  // HalfDayCombo: 下午, where 12 is midnight
   // AfterProcess: the process's id, or 0 and the program's file name as given. AfterIdle takes
-  // its amount and unit as a countdown does.
+  // its amount and unit as a countdown does. AfterQuiet takes both: the time to be quiet as a
+  // countdown's amount, and the program as AfterProcess, or none for the whole computer.
   uint32_t processId = 0;
   std::wstring processName;
+  // AfterQuiet: the floors that count as quiet, CPU in percent and traffic (network for the
+  // computer, I/O for a program) in bytes per second; 0 leaves that measure out.
+  double cpuPercent = 0;
+  double bytesPerSecond = 0;
   friend bool operator==(const Command&, const Command&) = default;
 };
 
@@ -76,6 +102,10 @@ enum class CommandError : uint8_t {
   NoSuchProcess,
   MayNotWait,
   OnTamrivo,  // `word` is Tamrivo itself, which does not end while it waits
+  // The reader's again, on a quiet trigger's measures.
+  BadPercent,       // `word` is no percentage from 0.1 to 100 in tenths
+  BadRate,          // `word` is no rate from 1B/s to 1024MB/s
+  NothingMeasured,  // both measures of a quiet trigger are `word` (off)
 };
 
 struct ParsedCommand {
@@ -91,6 +121,15 @@ bool CommandHolds(const Command& command);
 
 // A file name that a program can have and that ends in .exe, in any case, without a folder.
 bool IsProcessName(std::wstring_view name);
+
+// A floor that a quiet trigger can have: a CPU share in its range and in tenths of a percent,
+// a rate in its range and in whole bytes or tenths of a KB. These are what the reader can make,
+// so a floor prints exactly as it was given.
+bool IsCpuFloor(double percent);
+bool IsRateFloor(double bytesPerSecond);
+
+// A quiet or process trigger that waits on a program rather than on the whole computer.
+bool WaitsOnProgram(const Command& command);
 
 // The action's command word ("shutdown" ... "hibernate"); empty outside the actions.
 std::string_view ActionWord(int32_t action);

@@ -1,6 +1,7 @@
 #include "services/command_wire.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -51,6 +52,89 @@ void CopyName(const std::wstring& name, char16_t (&field)[kLongestProcessName + 
   for (std::size_t i = 0; i < length; ++i) field[i] = static_cast<char16_t>(name[i]);
 }
 
+// A whole number of tenths: "2.5", "5.0", or "5" without a decimal that is 0 when `trimmed`.
+std::wstring Tenths(int64_t tenths, bool trimmed) {
+  std::wstring text = Decimal(tenths / 10);
+  if (!trimmed || tenths % 10 != 0) text += L"." + Decimal(tenths % 10);
+  return text;
+}
+
+// A floor as the command line gives it (IsCpuFloor, IsRateFloor hold): "5%", "2.5%"; "512B/s",
+// "100KB/s", "2MB/s", "0.1KB/s", "1536KB/s".
+std::wstring PercentFloor(double percent) {
+  return Tenths(std::llround(percent * 10), true) + L"%";
+}
+std::wstring RateFloor(double bytesPerSecond) {
+  if (bytesPerSecond != std::round(bytesPerSecond)) {
+    return Tenths(std::llround(bytesPerSecond / 1024 * 10), true) + L"KB/s";
+  }
+  const int64_t bytes = std::llround(bytesPerSecond);
+  if (bytes % (1024 * 1024) == 0) return Decimal(bytes / (1024 * 1024)) + L"MB/s";
+  if (bytes % 1024 == 0) return Decimal(bytes / 1024) + L"KB/s";
+  return Decimal(bytes) + L"B/s";
+}
+
+// A floor of a report: off, or one that a command can have.
+bool IsFloorOrOff(double floor, bool (*isFloor)(double)) { return floor == 0 || isFloor(floor); }
+
+// A measured value of a report: finite, not negative, not past `most`.
+bool IsMeasure(double value, double most) { return value >= 0 && value <= most; }
+
+// A quiet wait's own fields, as StatusFromWire takes them.
+bool HoldsQuiet(const ScheduleReport& report) {
+  const bool anyFloor = report.cpuPercent != 0 || report.bytesPerSecond != 0;
+  const bool nothingYet = report.cpuNow == 0 && report.bytesNow == 0 && report.quietFor == 0;
+  // A measure that is off measures nothing.
+  const bool offReadsNothing = (report.cpuPercent != 0 || report.cpuNow == 0) &&
+                               (report.bytesPerSecond != 0 || report.bytesNow == 0);
+  return report.quietSeconds >= 1 &&
+         report.quietSeconds <= static_cast<int64_t>(kLargestCountdownSeconds) && anyFloor &&
+         IsFloorOrOff(report.cpuPercent, IsCpuFloor) &&
+         IsFloorOrOff(report.bytesPerSecond, IsRateFloor) &&
+         IsMeasure(report.cpuNow, kMostCpuNow) && IsMeasure(report.bytesNow, kMostBytesNow) &&
+         offReadsNothing && report.quietFor >= 0 &&
+         report.quietFor <= static_cast<int64_t>(kLargestCountdownSeconds) &&
+         (report.measured || nothingYet);
+}
+
+// A trigger's program as ProcessEnd and Quiet report it. By id: its program's name, when it
+// could be told, and whether it runs (`mostById`). By name: how many run.
+bool HoldsProgram(const ScheduleReport& report, int32_t mostById) {
+  if (report.processId != 0) {
+    return report.running >= 0 && report.running <= mostById &&
+           (report.processName.empty() || IsProcessName(report.processName));
+  }
+  return report.running >= 0 && IsProcessName(report.processName);
+}
+
+bool HasProgram(const ScheduleReport& report) {
+  return report.processId != 0 || !report.processName.empty();
+}
+
+// A trigger's program as the command line names it, with its name when given an id: "4711
+// (render.exe)", "4711", "render.exe".
+std::wstring ProgramWords(const ScheduleReport& report) {
+  if (report.processId == 0) return report.processName;
+  std::wstring words = Decimal(report.processId);
+  if (!report.processName.empty()) words += L" (" + report.processName + L")";
+  return words;
+}
+
+// " (cpu 3.2%, network 12KB/s, quiet 240s)", " (2 running; not measured yet)".
+std::wstring QuietMeasures(const ScheduleReport& report) {
+  const bool program = HasProgram(report);
+  std::wstring text = L" (";
+  if (program) text += Decimal(report.running) + L" running; ";
+  if (!report.measured) return text + L"not measured yet)";
+  if (report.cpuPercent != 0)
+    text += L"cpu " + Tenths(std::llround(report.cpuNow * 10), false) + L"%, ";
+  if (report.bytesPerSecond != 0) {
+    text += (program ? L"io " : L"network ") + Decimal(std::llround(report.bytesNow / 1024)) +
+            L"KB/s, ";
+  }
+  return text + L"quiet " + Decimal(report.quietFor) + L"s)";
+}
+
 }  // namespace
 
 WireCommand ToWire(const HandedCommand& handed) {
@@ -65,7 +149,9 @@ WireCommand ToWire(const HandedCommand& handed) {
                    .replyWindow = handed.replyWindow,
                    .deadline = handed.deadline,
                    .asker = handed.asker,
-                   .processId = command.processId};
+                   .processId = command.processId,
+                   .cpuPercent = command.cpuPercent,
+                   .bytesPerSecond = command.bytesPerSecond};
   CopyName(command.processName, wire.processName);
   return wire;
 }
@@ -76,42 +162,39 @@ std::optional<HandedCommand> CommandFromWire(const void* data, std::size_t size)
     return std::nullopt;
   }
   if ((wire->afternoon != 0 && wire->afternoon != 1) || wire->deadline <= 0) return std::nullopt;
-  Command command;
+  // The fields that the kind takes; the others keep their defaults, as the reader leaves them.
+  bool action = true, amount = false, time = false, program = false, floors = false;
   switch (wire->kind) {
     case static_cast<uint32_t>(CommandKind::Show):
     case static_cast<uint32_t>(CommandKind::Cancel):
-    case static_cast<uint32_t>(CommandKind::Status):
-      command.kind = static_cast<CommandKind>(wire->kind);
-      break;
+    case static_cast<uint32_t>(CommandKind::Status): action = false; break;
     case static_cast<uint32_t>(CommandKind::Countdown):
-      command = {.kind = CommandKind::Countdown,
-                 .action = wire->action,
-                 .amount = wire->amount,
-                 .unit = wire->unit};
-      break;
-    case static_cast<uint32_t>(CommandKind::AtTime):
-      command = {.kind = CommandKind::AtTime,
-                 .action = wire->action,
-                 .hour = wire->hour,
-                 .minute = wire->minute,
-                 .afternoon = wire->afternoon == 1};
-      break;
-    case static_cast<uint32_t>(CommandKind::AfterProcess): {
-      std::optional<std::wstring> name = NameIn(wire->processName);
-      if (!name) return std::nullopt;
-      command = {.kind = CommandKind::AfterProcess,
-                 .action = wire->action,
-                 .processId = wire->processId,
-                 .processName = std::move(*name)};
-      break;
-    }
-    case static_cast<uint32_t>(CommandKind::AfterIdle):
-      command = {.kind = CommandKind::AfterIdle,
-                 .action = wire->action,
-                 .amount = wire->amount,
-                 .unit = wire->unit};
-      break;
+    case static_cast<uint32_t>(CommandKind::AfterIdle): amount = true; break;
+    case static_cast<uint32_t>(CommandKind::AtTime): time = true; break;
+    case static_cast<uint32_t>(CommandKind::AfterProcess): program = true; break;
+    case static_cast<uint32_t>(CommandKind::AfterQuiet): amount = program = floors = true; break;
     default: return std::nullopt;
+  }
+  Command command{.kind = static_cast<CommandKind>(wire->kind)};
+  if (action) command.action = wire->action;
+  if (amount) {
+    command.amount = wire->amount;
+    command.unit = wire->unit;
+  }
+  if (time) {
+    command.hour = wire->hour;
+    command.minute = wire->minute;
+    command.afternoon = wire->afternoon == 1;
+  }
+  if (program) {
+    std::optional<std::wstring> name = NameIn(wire->processName);
+    if (!name) return std::nullopt;
+    command.processId = wire->processId;
+    command.processName = std::move(*name);
+  }
+  if (floors) {
+    command.cpuPercent = wire->cpuPercent;
+    command.bytesPerSecond = wire->bytesPerSecond;
   }
   if (!CommandHolds(command)) return std::nullopt;
   return HandedCommand{.command = command,
@@ -149,7 +232,14 @@ WireStatus ToWire(const std::vector<ScheduleReport>& reports) {
          .awaits = static_cast<uint32_t>(report.awaits),
          .processId = report.processId,
          .running = report.running,
-         .idleSeconds = report.idleSeconds};
+         .measured = report.measured ? 1u : 0u,
+         .idleSeconds = report.idleSeconds,
+         .quietSeconds = report.quietSeconds,
+         .quietFor = report.quietFor,
+         .cpuPercent = report.cpuPercent,
+         .bytesPerSecond = report.bytesPerSecond,
+         .cpuNow = report.cpuNow,
+         .bytesNow = report.bytesNow};
     CopyName(report.processName, r.processName);
   }
   return wire;
@@ -168,7 +258,9 @@ std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std:
   for (uint32_t i = 0; i < wire->count; ++i) {
     const WireReport& r = wire->reports[i];
     std::optional<std::wstring> name = NameIn(r.processName);
-    if (ActionWord(r.action).empty() || r.warning > 1 || r.held > 1 || !name) return std::nullopt;
+    if (ActionWord(r.action).empty() || r.warning > 1 || r.held > 1 || r.measured > 1 || !name) {
+      return std::nullopt;
+    }
     ScheduleReport report{.action = r.action,
                           .seconds = r.seconds,
                           .moment = r.moment,
@@ -178,10 +270,21 @@ std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std:
                           .processId = r.processId,
                           .processName = std::move(*name),
                           .running = r.running,
-                          .idleSeconds = r.idleSeconds};
-    const bool noTrigger = report.processId == 0 && report.processName.empty() &&
-                           report.running == 0 && report.idleSeconds == 0;
-    const bool noMoment = report.seconds == 0 && report.moment == 0;
+                          .idleSeconds = r.idleSeconds,
+                          .quietSeconds = r.quietSeconds,
+                          .cpuPercent = r.cpuPercent,
+                          .bytesPerSecond = r.bytesPerSecond,
+                          .measured = r.measured == 1,
+                          .cpuNow = r.cpuNow,
+                          .bytesNow = r.bytesNow,
+                          .quietFor = r.quietFor};
+    const bool noProgram =
+        report.processId == 0 && report.processName.empty() && report.running == 0;
+    const bool noQuiet = report.quietSeconds == 0 && report.cpuPercent == 0 &&
+                         report.bytesPerSecond == 0 && !report.measured && report.cpuNow == 0 &&
+                         report.bytesNow == 0 && report.quietFor == 0;
+    const bool noTrigger = noProgram && report.idleSeconds == 0 && noQuiet;
+    const bool noMoment = report.seconds == 0 && report.moment == 0 && !report.held;
     bool holds = false;
     switch (r.awaits) {
       case static_cast<uint32_t>(Awaited::Moment):
@@ -189,16 +292,15 @@ std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std:
                 report.moment <= kLatest;
         break;
       case static_cast<uint32_t>(Awaited::ProcessEnd):
-        // By id: its program's name, when it could be told. By name: how many run.
-        holds = noMoment && !report.held && report.idleSeconds == 0 &&
-                (report.processId != 0 ? report.running == 0 && (report.processName.empty() ||
-                                                                 IsProcessName(report.processName))
-                                       : report.running >= 0 && IsProcessName(report.processName));
+        holds = noMoment && report.idleSeconds == 0 && noQuiet && HoldsProgram(report, 0);
         break;
       case static_cast<uint32_t>(Awaited::Idle):
-        holds = noMoment && !report.held && report.processId == 0 && report.processName.empty() &&
-                report.running == 0 && report.idleSeconds >= 1 &&
+        holds = noMoment && noProgram && noQuiet && report.idleSeconds >= 1 &&
                 report.idleSeconds <= static_cast<int64_t>(kLargestCountdownSeconds);
+        break;
+      case static_cast<uint32_t>(Awaited::Quiet):
+        holds = noMoment && report.idleSeconds == 0 && HoldsQuiet(report) &&
+                (noProgram || HoldsProgram(report, 1));
         break;
       default: break;
     }
@@ -242,15 +344,21 @@ std::wstring StatusLine(const ScheduleReport& report) {
       break;
     }
     case Awaited::ProcessEnd:
-      line += L" after ";
-      if (report.processId != 0) {
-        line += Decimal(report.processId);
-        if (!report.processName.empty()) line += L" (" + report.processName + L")";
-      } else {
-        line += report.processName + L" (" + Decimal(report.running) + L" running)";
-      }
+      line += L" after " + ProgramWords(report);
+      if (report.processId == 0) line += L" (" + Decimal(report.running) + L" running)";
       break;
     case Awaited::Idle: line += L" after idle " + Decimal(report.idleSeconds) + L"s"; break;
+    case Awaited::Quiet: {
+      const bool program = HasProgram(report);
+      line += L" after ";
+      if (program) line += ProgramWords(report) + L" ";
+      line += L"quiet " + Decimal(report.quietSeconds) + L"s cpu " +
+              (report.cpuPercent != 0 ? PercentFloor(report.cpuPercent) : L"off") +
+              (program ? L" io " : L" network ") +
+              (report.bytesPerSecond != 0 ? RateFloor(report.bytesPerSecond) : L"off") +
+              QuietMeasures(report);
+      break;
+    }
   }
   if (report.warning) line += L" warning";
   if (report.held) line += L" held";

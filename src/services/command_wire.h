@@ -34,6 +34,8 @@ struct WireCommand {
   int64_t deadline = 0;
   uint32_t asker = 0;  // the asking process's id
   uint32_t processId = 0;
+  double cpuPercent = 0;
+  double bytesPerSecond = 0;
   // UTF-16, ended by a NUL and nothing but NULs after it.
   char16_t processName[kLongestProcessName + 1] = {};
 };
@@ -71,7 +73,7 @@ enum class CommandAnswer : uint32_t {
 std::optional<CommandAnswer> AnswerOf(uint64_t result);
 
 // What a schedule waits for: its moment, or a trigger's event while it has not come.
-enum class Awaited : uint8_t { Moment, ProcessEnd, Idle };
+enum class Awaited : uint8_t { Moment, ProcessEnd, Idle, Quiet };
 
 // One running schedule as `status` tells of it.
 struct ScheduleReport {
@@ -87,10 +89,24 @@ struct ScheduleReport {
   std::wstring processName;
   int32_t running = 0;
   int64_t idleSeconds = 0;
+  // Quiet: the seconds it must be quiet, and its floors (0: that measure is off). Its program,
+  // when it has one, as for ProcessEnd, except that a program given by id counts as running
+  // (1) or not (0); none for the whole computer. Once a sample has been taken since the wait
+  // began or began again (measured): the current averages, 0 for a measure that is off, and
+  // the seconds quiet so far; all 0 before.
+  int64_t quietSeconds = 0;
+  double cpuPercent = 0;
+  double bytesPerSecond = 0;
+  bool measured = false;
+  double cpuNow = 0;
+  double bytesNow = 0;
+  int64_t quietFor = 0;
   friend bool operator==(const ScheduleReport&, const ScheduleReport&) = default;
 };
 inline constexpr std::size_t kMostReports = 2;  // the two modes, or a trigger
 
+// The fields stand so that the compiler puts no padding between them: every byte of a record
+// is a field's, and checked.
 struct WireReport {
   int32_t action = 0;
   int32_t seconds = 0;
@@ -100,7 +116,14 @@ struct WireReport {
   uint32_t awaits = 0;  // Awaited
   uint32_t processId = 0;
   int32_t running = 0;
+  uint32_t measured = 0;  // 0 or 1
   int64_t idleSeconds = 0;
+  int64_t quietSeconds = 0;
+  int64_t quietFor = 0;
+  double cpuPercent = 0;
+  double bytesPerSecond = 0;
+  double cpuNow = 0;
+  double bytesNow = 0;
   char16_t processName[kLongestProcessName + 1] = {};  // as in WireCommand
 };
 struct WireStatus {
@@ -115,7 +138,10 @@ WireStatus ToWire(const std::vector<ScheduleReport>& reports);
 // The reports in the bytes: one record of one to kMostReports lines (a Tamrivo with nothing
 // scheduled answers NothingToDo and sends none), each with a known action, no negative
 // seconds, a moment between the years 100 and 9999, at most one warning, and a hold only on a
-// schedule with a moment.
+// schedule with a moment. A quiet wait's floors are floors that a command can have, and what
+// it measured is finite, not negative, and within kMostCpuNow and kMostBytesNow.
+inline constexpr double kMostCpuNow = 1e6;     // percent of one processor, on any computer
+inline constexpr double kMostBytesNow = 1e15;  // bytes per second
 std::optional<std::vector<ScheduleReport>> StatusFromWire(const void* data, std::size_t size);
 
 // What a start takes from the reports that reach its reply window while it hands `status`
@@ -139,6 +165,19 @@ class ReplyReader {
 // "restart in 7179s at 2026-12-13 03:33:02"; for a trigger that waits "shutdown after 4711
 // (render.exe)", "shutdown after render.exe (2 running)" or "shutdown after idle 1800s"; then
 // " warning" while the warning is up, and " held" while the action is held.
+//
+// A quiet wait prints its trigger as the command line gives it, every measure named, then in
+// brackets how many of its program run and what it measured last:
+//   shutdown after quiet 600s cpu 10% network 100KB/s (cpu 3.2%, network 12KB/s, quiet 240s)
+//   shutdown after render.exe quiet 300s cpu 5% io 100KB/s (2 running; cpu 0.4%, io 0KB/s,
+//       quiet 31s)
+//   shutdown after 4711 (render.exe) quiet 300s cpu off io 2MB/s (1 running; io 3KB/s,
+//       quiet 0s)
+//   shutdown after quiet 600s cpu 10% network off (not measured yet)
+// A floor prints as given: a percentage in tenths without a trailing .0, a rate in the largest
+// of B/s, KB/s and MB/s that holds it whole, else in KB/s with one decimal. A measure that is
+// off is left out of the brackets; what was measured prints CPU to a tenth of a percent and
+// traffic in whole KB/s. Before the first sample the brackets say "not measured yet".
 std::wstring StatusLine(const ScheduleReport& report);
 // The reports' lines, parted by line ends, as `status` prints them.
 std::wstring StatusLines(const std::vector<ScheduleReport>& reports);

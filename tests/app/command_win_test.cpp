@@ -222,7 +222,8 @@ TEST_F(CommandTest, WmCopyDataThatIsNotAWellFormedCommandChangesNothing) {
       {"a size one short", good, kCommandMarker, sizeof(Wire) - 1},
       {"a size one more", good, kCommandMarker, sizeof(Wire) + 1},
       {"the size inside changed", with([](Wire& w) { w.size = 8; })},
-      {"an unknown kind", with([](Wire& w) { w.kind = 9; })},
+      {"an unknown kind", with([](Wire& w) { w.kind = 10; })},
+      {"a quiet trigger that measures nothing", with([](Wire& w) { w.kind = 9; })},
       {"help, which only the starting program answers", with([](Wire& w) { w.kind = 4; })},
       {"action 0", with([](Wire& w) { w.action = 0; })},
       {"action 6", with([](Wire& w) { w.action = 6; })},
@@ -388,16 +389,24 @@ TEST_F(CommandTest, TheStartRefusesATriggerOnItselfOrOnAProgramItCannotWaitOn) {
       {Number(denied.id()), CommandError::MayNotWait},
       {Number(ended), CommandError::NoSuchProcess},
   };
+  // A quiet trigger on a program is checked as the wait for its end is.
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.what));
-    const CheckedCommand checked =
-        WithProcessesChecked(ParseCommandLine(L"t.exe shutdown after " + c.what));
-    EXPECT_EQ(checked.parsed.error, c.error);
-    if (!checked.parsed.ok()) {
-      EXPECT_EQ(checked.parsed.word, c.what);
+    for (const wchar_t* rest : {L"", L" quiet 5m"}) {
+      const std::wstring line = L"t.exe shutdown after " + c.what + rest;
+      SCOPED_TRACE(testing::PrintToString(line));
+      const CheckedCommand checked = WithProcessesChecked(ParseCommandLine(line));
+      EXPECT_EQ(checked.parsed.error, c.error);
+      if (!checked.parsed.ok()) {
+        EXPECT_EQ(checked.parsed.word, c.what);
+      }
+      EXPECT_EQ(checked.held.size(), c.error == CommandError::None ? 1u : 0u);
     }
-    EXPECT_EQ(checked.held.size(), c.error == CommandError::None ? 1u : 0u);
   }
+  // One on the whole computer has no program to look at.
+  const CheckedCommand computer =
+      WithProcessesChecked(ParseCommandLine(L"t.exe shutdown after quiet 5m"));
+  EXPECT_TRUE(computer.parsed.ok());
+  EXPECT_TRUE(computer.held.empty());
 }
 
 // The start holds the programs it checked until it lets go, the hand-over done: an id it

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::wstring line = StatusLine(report);
       if (line.find(report.awaits == Awaited::Moment ? L" in " : L" after ") == std::wstring::npos)
         std::abort();
+      if (report.awaits == Awaited::Quiet && line.find(L" quiet ") == std::wstring::npos)
+        std::abort();
     }
     const WireStatus again = ToWire(*reports);
     if (StatusFromWire(&again, sizeof again) != reports) std::abort();

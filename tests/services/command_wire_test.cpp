@@ -29,6 +29,26 @@ TEST(CommandWire, EveryCommandThatTravelsComesBackAsItWent) {
       {.kind = AfterProcess, .action = 2, .processName = L"渲染 Render.EXE"},
       {.kind = AfterProcess, .action = 2, .processName = std::wstring(251, L'r') + L".exe"},
       {.kind = AfterIdle, .action = 4, .amount = 30, .unit = 60},
+      {.kind = AfterQuiet,
+       .action = 1,
+       .amount = 10,
+       .unit = 60,
+       .cpuPercent = kComputerCpuPercent,
+       .bytesPerSecond = kComputerBytesPerSecond},
+      {.kind = AfterQuiet, .action = 3, .amount = 1.5, .unit = 3600, .bytesPerSecond = 102.4},
+      {.kind = AfterQuiet,
+       .action = 2,
+       .amount = 300,
+       .unit = 1,
+       .processName = L"渲染.exe",
+       .cpuPercent = 0.1},
+      {.kind = AfterQuiet,
+       .action = 5,
+       .amount = 5,
+       .unit = 60,
+       .processId = 4711,
+       .cpuPercent = 100,
+       .bytesPerSecond = 1024.0 * 1024 * 1024},
   };
   for (const Command& command : commands) {
     const HandedCommand handed{.command = command,
@@ -63,7 +83,7 @@ TEST(CommandWire, RefusesWhatTheReaderCouldNotHaveMade) {
       {"no deadline", with([](WireCommand& w) { w.deadline = 0; })},
       {"a deadline before the clock began", with([](WireCommand& w) { w.deadline = -5; })},
       {"the resident's start", with([](WireCommand& w) { w.kind = 6; })},
-      {"an unknown kind", with([](WireCommand& w) { w.kind = 9; })},
+      {"an unknown kind", with([](WireCommand& w) { w.kind = 10; })},
       {"another marker", with([](WireCommand& w) { w.marker = 0; })},
       {"another size inside", with([](WireCommand& w) { w.size = 8; })},
       {"action 0", with([](WireCommand& w) { w.action = kFirstAction - 1; })},
@@ -124,6 +144,58 @@ TEST(CommandWire, RefusesWhatTheReaderCouldNotHaveMade) {
     SCOPED_TRACE(row.name);
     EXPECT_FALSE(Read(row.wire));
   }
+
+  // A quiet trigger's floors, and its program when it has one.
+  const WireCommand quiet = ToWire({.command = {.kind = CommandKind::AfterQuiet,
+                                                .action = 1,
+                                                .amount = 10,
+                                                .unit = kMinutesItem,
+                                                .cpuPercent = kComputerCpuPercent,
+                                                .bytesPerSecond = kComputerBytesPerSecond},
+                                    .deadline = 1});
+  ASSERT_TRUE(Read(quiet));
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    double cpuPercent, bytesPerSecond;
+  } floors[] = {
+      {"both off", 0, 0},
+      {"a CPU share under 0.1 %", 0.05, 1024},
+      {"a CPU share over 100 %", 100.1, 1024},
+      {"a CPU share in hundredths", 2.55, 1024},
+      {"a negative CPU share", -10, 1024},
+      {"a CPU share that is not a number", kNaN, 1024},
+      {"an endless CPU share", kInfinity, 1024},
+      {"under a byte a second", 5, 0.5},
+      {"a byte and a half a second", 5, 1.5},
+      {"a rate in hundredths of a KB", 5, 10.24},
+      {"over 1024 MB/s", 5, 1024.0 * 1024 * 1024 + 1},
+      {"a negative rate", 5, -1024},
+      {"a rate that is not a number", 5, kNaN},
+      {"an endless rate", 5, kInfinity},
+  };
+  for (const auto& row : floors) {
+    SCOPED_TRACE(row.name);
+    WireCommand wire = quiet;
+    wire.cpuPercent = row.cpuPercent;
+    wire.bytesPerSecond = row.bytesPerSecond;
+    EXPECT_FALSE(Read(wire));
+  }
+  auto program = [&](uint32_t id, std::u16string_view name) {
+    WireCommand wire = quiet;
+    wire.processId = id;
+    std::copy(name.begin(), name.end(), wire.processName);
+    return Read(wire).has_value();
+  };
+  EXPECT_TRUE(program(4711, u"")) << "by id";
+  EXPECT_TRUE(program(0, u"a.exe")) << "by name";
+  EXPECT_FALSE(program(4711, u"a.exe")) << "by id and name";
+  EXPECT_FALSE(program(0, u"a.txt")) << "a name that is no program's";
+  WireCommand hours = quiet;
+  hours.amount = 0.5;
+  hours.unit = kHoursItem;
+  EXPECT_FALSE(Read(hours)) << "half an hour in hours";
   EXPECT_FALSE(Read(good, sizeof good - 1));
   EXPECT_FALSE(Read(good, sizeof good + 1));
   EXPECT_FALSE(CommandFromWire(nullptr, sizeof good));
@@ -193,7 +265,7 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
       {"a held trigger that waits", with([](WireStatus& w) {
          w.reports[0] = {.action = 1, .held = 1, .awaits = 2, .idleSeconds = 60};
        })},
-      {"an unknown wait", with([](WireStatus& w) { w.reports[0].awaits = 3; })},
+      {"an unknown wait", with([](WireStatus& w) { w.reports[0].awaits = 4; })},
       {"a moment that names a program", with([](WireStatus& w) { w.reports[0].processId = 7; })},
       {"a process wait with a moment", with([](WireStatus& w) {
          w.reports[0].awaits = 1;
@@ -215,6 +287,163 @@ TEST(CommandWire, TheStatusReportIsCheckedAndPrintedAsAScriptReadsIt) {
     EXPECT_FALSE(StatusFromWire(&row.wire, sizeof row.wire));
   }
   EXPECT_FALSE(StatusFromWire(&wire, sizeof wire - 1));
+}
+
+// A quiet wait's line names its trigger as the command line does and what it measured last;
+// every field of its report is checked, as another program may send any bytes.
+TEST(CommandWire, AQuietWaitIsReportedWithItsFloorsAndWhatItMeasured) {
+  constexpr double kKB = 1024;
+  const ScheduleReport computer{.action = 1,
+                                .awaits = Awaited::Quiet,
+                                .quietSeconds = 600,
+                                .cpuPercent = 10,
+                                .bytesPerSecond = 100 * kKB,
+                                .measured = true,
+                                .cpuNow = 3.24,
+                                .bytesNow = 12.4 * kKB,
+                                .quietFor = 240};
+  auto with = [](ScheduleReport report, auto change) {
+    change(report);
+    return report;
+  };
+  const struct {
+    ScheduleReport report;
+    std::wstring_view line;
+  } lines[] = {
+      {computer,
+       L"shutdown after quiet 600s cpu 10% network 100KB/s (cpu 3.2%, network 12KB/s, quiet "
+       L"240s)"},
+      {{.action = 1,
+        .awaits = Awaited::Quiet,
+        .processName = L"render.exe",
+        .running = 2,
+        .quietSeconds = 300,
+        .cpuPercent = 5,
+        .bytesPerSecond = 100 * kKB,
+        .measured = true,
+        .cpuNow = 0.36,
+        .bytesNow = 300,
+        .quietFor = 31},
+       L"shutdown after render.exe quiet 300s cpu 5% io 100KB/s (2 running; cpu 0.4%, io 0KB/s, "
+       L"quiet 31s)"},
+      {{.action = 2,
+        .awaits = Awaited::Quiet,
+        .processId = 4711,
+        .processName = L"render.exe",
+        .running = 1,
+        .quietSeconds = 300,
+        .bytesPerSecond = 2 * kKB * kKB,
+        .measured = true,
+        .bytesNow = 2.5 * kKB,
+        .quietFor = 0},
+       L"restart after 4711 (render.exe) quiet 300s cpu off io 2MB/s (1 running; io 3KB/s, quiet "
+       L"0s)"},
+      {{.action = 1,
+        .warning = true,
+        .awaits = Awaited::Quiet,
+        .processId = 4711,
+        .quietSeconds = 5,
+        .cpuPercent = 2.5,
+        .bytesPerSecond = 102.4},
+       L"shutdown after 4711 quiet 5s cpu 2.5% io 0.1KB/s (0 running; not measured yet) warning"},
+      {with(computer,
+            [](ScheduleReport& r) {
+              r.bytesPerSecond = 0;
+              r.bytesNow = 0;
+              r.cpuPercent = 0.1;
+              r.cpuNow = 15;
+            }),
+       L"shutdown after quiet 600s cpu 0.1% network off (cpu 15.0%, quiet 240s)"},
+      {with(computer,
+            [](ScheduleReport& r) {
+              r.measured = false;
+              r.cpuNow = r.bytesNow = 0;
+              r.quietFor = 0;
+              r.cpuPercent = 100;
+              r.bytesPerSecond = 1536 * kKB;
+            }),
+       L"shutdown after quiet 600s cpu 100% network 1536KB/s (not measured yet)"},
+      {with(computer, [](ScheduleReport& r) { r.bytesPerSecond = 512; }),
+       L"shutdown after quiet 600s cpu 10% network 512B/s (cpu 3.2%, network 12KB/s, quiet 240s)"},
+  };
+  for (const auto& row : lines) {
+    const WireStatus wire = ToWire(std::vector<ScheduleReport>{row.report});
+    const auto back = StatusFromWire(&wire, sizeof wire);
+    ASSERT_TRUE(back) << testing::PrintToString(std::wstring(row.line));
+    EXPECT_EQ(back->front(), row.report);
+    EXPECT_EQ(StatusLine(row.report), row.line);
+  }
+
+  const struct {
+    const char* name;
+    ScheduleReport report;
+  } refused[] = {
+      {"no floor", with(computer,
+                        [](ScheduleReport& r) {
+                          r.cpuPercent = r.bytesPerSecond = 0;
+                          r.cpuNow = r.bytesNow = 0;
+                        })},
+      {"a floor no command can have",
+       with(computer, [](ScheduleReport& r) { r.cpuPercent = 0.05; })},
+      {"a rate no command can have",
+       with(computer, [](ScheduleReport& r) { r.bytesPerSecond = 1.5; })},
+      {"a CPU share of 100.1 %", with(computer, [](ScheduleReport& r) { r.cpuPercent = 100.1; })},
+      {"no time to be quiet", with(computer, [](ScheduleReport& r) { r.quietSeconds = 0; })},
+      {"a time past the largest target",
+       with(computer, [](ScheduleReport& r) { r.quietSeconds = 2147483648; })},
+      {"a negative measure", with(computer, [](ScheduleReport& r) { r.cpuNow = -0.1; })},
+      {"a measure that is not a number",
+       with(computer,
+            [](ScheduleReport& r) { r.bytesNow = std::numeric_limits<double>::quiet_NaN(); })},
+      {"an endless measure",
+       with(computer,
+            [](ScheduleReport& r) { r.cpuNow = std::numeric_limits<double>::infinity(); })},
+      {"a CPU share past any computer's",
+       with(computer, [](ScheduleReport& r) { r.cpuNow = 2e6; })},
+      {"a rate past any computer's", with(computer, [](ScheduleReport& r) { r.bytesNow = 1e16; })},
+      {"a measure of one that is off", with(computer, [](ScheduleReport& r) { r.cpuPercent = 0; })},
+      {"measures before any sample", with(computer, [](ScheduleReport& r) { r.measured = false; })},
+      {"quiet before any sample", with(computer,
+                                       [](ScheduleReport& r) {
+                                         r.measured = false;
+                                         r.cpuNow = r.bytesNow = 0;
+                                       })},
+      {"quiet for a negative time", with(computer, [](ScheduleReport& r) { r.quietFor = -1; })},
+      {"quiet past the largest target",
+       with(computer, [](ScheduleReport& r) { r.quietFor = 2147483648; })},
+      {"the computer with programs running",
+       with(computer, [](ScheduleReport& r) { r.running = 1; })},
+      {"a program by id that runs twice", with(computer,
+                                               [](ScheduleReport& r) {
+                                                 r.processId = 4711;
+                                                 r.running = 2;
+                                               })},
+      {"a program by name that is no program's",
+       with(computer, [](ScheduleReport& r) { r.processName = L"render.txt"; })},
+      {"a negative count of programs", with(computer,
+                                            [](ScheduleReport& r) {
+                                              r.processName = L"render.exe";
+                                              r.running = -1;
+                                            })},
+      {"a moment", with(computer, [](ScheduleReport& r) { r.moment = 4'000'000'000; })},
+      {"seconds on a line", with(computer, [](ScheduleReport& r) { r.seconds = 5; })},
+      {"a hold", with(computer, [](ScheduleReport& r) { r.held = true; })},
+      {"an idle wait's time", with(computer, [](ScheduleReport& r) { r.idleSeconds = 60; })},
+      {"an idle wait with a floor",
+       {.action = 1, .awaits = Awaited::Idle, .idleSeconds = 60, .cpuPercent = 10}},
+      {"a process wait that measured",
+       {.action = 1, .awaits = Awaited::ProcessEnd, .processId = 4711, .measured = true}},
+      {"a moment with a time to be quiet",
+       {.action = 1, .seconds = 5, .moment = 4'000'000'000, .quietSeconds = 60}},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.name);
+    const WireStatus wire = ToWire(std::vector<ScheduleReport>{row.report});
+    EXPECT_FALSE(StatusFromWire(&wire, sizeof wire));
+  }
+  WireStatus notAFlag = ToWire(std::vector<ScheduleReport>{computer});
+  notAFlag.reports[0].measured = 2;
+  EXPECT_FALSE(StatusFromWire(&notAFlag, sizeof notAFlag)) << "a sample that is no flag";
 }
 
 // A command is applied only when it arrives before the start gives up, on the clock that both
