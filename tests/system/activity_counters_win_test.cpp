@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "support/suspended_process.h"
 #include "system/activity_calls.h"
+#include "system/processes.h"
 
 namespace tamrivo {
 namespace {
@@ -233,6 +235,20 @@ TEST(ActivityCounters, TheRealCallsReadTheComputerAndThisProcess) {
   EXPECT_GE(after->cpu, before->cpu + 1'000'000) << "300 ms of work shows as 100 ms at least";
   std::printf("this process: cpu %llu, io %llu\n", static_cast<unsigned long long>(after->cpu),
               static_cast<unsigned long long>(after->io));
+}
+
+// A process held for a wait is held with the right to read its counters too.
+TEST(ActivityCounters, AProcessHeldForAWaitGivesItsCounters) {
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  const test::SuspendedProcess child(std::wstring(system) + L"\\cmd.exe");
+  ASSERT_NE(child.id(), 0u);
+  const OpenedProcesses opened = OpenForWait({child.id()});
+  ASSERT_EQ(opened.processes.size(), 1u);
+  const std::optional<ProcessCounters> counters = ReadProcessCounters(opened.processes.handle(0));
+  ASSERT_TRUE(counters.has_value());
+  EXPECT_EQ(counters->id, child.id());
+  EXPECT_NE(counters->created, 0u);
 }
 
 }  // namespace
