@@ -109,6 +109,8 @@ std::optional<std::vector<InterfaceBytes>> ReadNetworkBytes() {
   return interfaces;
 }
 
+// Under Wine 8 another process's times stop growing soon after its start and every process's I/O
+// reads zero, so a program read from outside reads as quiet there; Windows counts both.
 std::optional<ProcessCounters> ReadProcessCounters(void* process) {
   FILETIME created{}, exited{}, kernel{}, user{};
   if (!g_activityCalls.getProcessTimes(process, &created, &exited, &kernel, &user)) {

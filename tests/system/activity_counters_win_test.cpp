@@ -209,7 +209,10 @@ void Spin(DWORD milliseconds) {
 }
 
 // The real calls. Under Wine the system's times are real (kernel includes idle), eth0 is a
-// hardware interface that is up and lo is not, and this process's own times are real.
+// hardware interface that is up and lo is not, and this process's own times are real. Its I/O
+// reads zero: Wine 8 counts no process's I/O, this one's neither. Another process's times stop
+// growing soon after it starts (a cmd.exe looping on a processor stood at 100 ms for seconds),
+// so under Wine a program read from outside reads as quiet.
 TEST(ActivityCounters, TheRealCallsReadTheComputerAndThisProcess) {
   const std::optional<CpuTimes> cpu = ReadCpuTimes();
   ASSERT_TRUE(cpu.has_value());
