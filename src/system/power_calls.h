@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "system/scoped_calls.h"
+
 namespace tamrivo {
 
 struct PowerCalls {
@@ -27,15 +29,6 @@ PowerCalls RealPowerCalls();
 PowerCalls SetPowerCalls(const PowerCalls& calls);
 
 // Installs a table for the lifetime of the object.
-class ScopedPowerCalls {
- public:
-  explicit ScopedPowerCalls(const PowerCalls& calls) : previous_(SetPowerCalls(calls)) {}
-  ~ScopedPowerCalls() { SetPowerCalls(previous_); }
-  ScopedPowerCalls(const ScopedPowerCalls&) = delete;
-  ScopedPowerCalls& operator=(const ScopedPowerCalls&) = delete;
-
- private:
-  PowerCalls previous_;
-};
+using ScopedPowerCalls = ScopedCalls<PowerCalls, SetPowerCalls>;
 
 }  // namespace tamrivo

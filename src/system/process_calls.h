@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "system/scoped_calls.h"
+
 namespace tamrivo {
 
 struct ProcessCalls {
@@ -25,15 +27,6 @@ const ProcessCalls& CurrentProcessCalls();
 ProcessCalls SetProcessCalls(const ProcessCalls& calls);
 
 // Installs a table for the lifetime of the object.
-class ScopedProcessCalls {
- public:
-  explicit ScopedProcessCalls(const ProcessCalls& calls) : previous_(SetProcessCalls(calls)) {}
-  ~ScopedProcessCalls() { SetProcessCalls(previous_); }
-  ScopedProcessCalls(const ScopedProcessCalls&) = delete;
-  ScopedProcessCalls& operator=(const ScopedProcessCalls&) = delete;
-
- private:
-  ProcessCalls previous_;
-};
+using ScopedProcessCalls = ScopedCalls<ProcessCalls, SetProcessCalls>;
 
 }  // namespace tamrivo

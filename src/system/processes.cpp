@@ -53,6 +53,16 @@ std::wstring OwnProgramName() {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// Opens a process for the wait on its end and, where this program may, for reading its
+// counters as well (a trigger waits for a program to go quiet on the same handle). A process
+// that refuses the counters is still waited for: its counters cannot be read, and that is all.
+HANDLE OpenForWaitAndCounters(uint32_t id) {
+  HANDLE process =
+      g_processCalls.openProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process || GetLastError() != ERROR_ACCESS_DENIED) return process;
+  return g_processCalls.openProcess(SYNCHRONIZE, FALSE, id);
+}
+
 }  // namespace
 
 ProcessCalls RealProcessCalls() {
@@ -137,7 +147,7 @@ void HeldProcesses::Close() {
 OpenedProcesses OpenForWait(const std::vector<uint32_t>& ids) {
   OpenedProcesses opened;
   for (uint32_t id : ids) {
-    HANDLE process = g_processCalls.openProcess(SYNCHRONIZE, FALSE, id);
+    HANDLE process = OpenForWaitAndCounters(id);
     if (!process) {
       // Only a process that cannot be found has ended (its id names none). One that may not be
       // opened still runs, and so may one that failed to open for any other reason: a wait

@@ -38,9 +38,10 @@ bool IsThisProgram(uint32_t id, std::wstring_view name);
 
 struct OpenedProcesses;
 
-// Processes opened for a wait on their end, each open as long as this lives. While a handle to
-// a process is open, its id names no other process, not even after it has ended, so a wait
-// opened later by that id reaches the same process. Move-only.
+// Processes opened for a wait on their end (and for reading their counters, where this program
+// may), each open as long as this lives. While a handle to a process is open, its id names no
+// other process, not even after it has ended, so a wait opened later by that id reaches the same
+// process. Move-only.
 class HeldProcesses {
  public:
   HeldProcesses() = default;
@@ -75,7 +76,8 @@ struct OpenedProcesses {
   HeldProcesses processes;  // each one opened, the ended ones too; none when Denied
 };
 
-// Opens each process for a wait on its end.
+// Opens each process for a wait on its end, and for reading its counters where the process
+// allows it (system/activity_counters.h); one that allows only the wait is waited for all the same.
 OpenedProcesses OpenForWait(const std::vector<uint32_t>& ids);
 
 // Milliseconds since the last input of the session, key or mouse.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "services/sessions.h"
+#include "system/scoped_calls.h"
 
 namespace tamrivo {
 
@@ -15,15 +16,6 @@ using SessionReader = Sessions (*)();
 SessionReader WindowsSessionReader();
 SessionReader SetSessionReader(SessionReader reader);
 
-class ScopedSessionReader {
- public:
-  explicit ScopedSessionReader(SessionReader reader) : previous_(SetSessionReader(reader)) {}
-  ~ScopedSessionReader() { SetSessionReader(previous_); }
-  ScopedSessionReader(const ScopedSessionReader&) = delete;
-  ScopedSessionReader& operator=(const ScopedSessionReader&) = delete;
-
- private:
-  SessionReader previous_;
-};
+using ScopedSessionReader = ScopedCalls<SessionReader, SetSessionReader>;
 
 }  // namespace tamrivo

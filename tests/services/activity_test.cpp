@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,19 +20,6 @@ CpuTimes Cpu(uint64_t idleMs, uint64_t kernelMs, uint64_t userMs) {
   return {.idle = Ms(idleMs), .kernel = Ms(kernelMs), .user = Ms(userMs)};
 }
 
-// What the second of two readings gives, after the first set the base.
-std::optional<ActivityRates> Between(const ComputerCounters& before, const ComputerCounters& now) {
-  ComputerActivity activity;
-  EXPECT_EQ(activity.Sample(before), std::nullopt) << "the first reading only sets the base";
-  return activity.Sample(now);
-}
-
-std::optional<ActivityRates> Between(const ProgramCounters& before, const ProgramCounters& now) {
-  ProgramActivity activity;
-  EXPECT_EQ(activity.Sample(before), std::nullopt) << "the first reading only sets the base";
-  return activity.Sample(now);
-}
-
 void ExpectRates(const std::optional<ActivityRates>& rates, const ActivityRates& expected,
                  const char* what = "") {
   SCOPED_TRACE(what);
@@ -40,18 +28,31 @@ void ExpectRates(const std::optional<ActivityRates>& rates, const ActivityRates&
   EXPECT_NEAR(rates->bytesPerSecond, expected.bytesPerSecond, 1e-9);
 }
 
+// One interval: two readings, and the rates that the second gives after the first set the base.
+template <typename Counters>
+struct Interval {
+  const char* what;
+  Counters before, now;
+  ActivityRates expected;
+};
+
+template <typename Activity, typename Counters, std::size_t N>
+void ExpectIntervals(const Interval<Counters> (&rows)[N]) {
+  for (const Interval<Counters>& row : rows) {
+    SCOPED_TRACE(row.what);
+    Activity activity;
+    EXPECT_EQ(activity.Sample(row.before), std::nullopt) << "the first reading only sets the base";
+    ExpectRates(activity.Sample(row.now), row.expected);
+  }
+}
+
 // Two processors over one second: one busy (half in kernel, half in user), one idle.
 const CpuTimes kCpuAt0 = Cpu(5'000, 8'000, 4'000);
 const CpuTimes kCpuAt1 = Cpu(6'000, 9'500, 4'500);  // busy 1'500 - 1'000 + 500 of 2'000: 50%
 
 TEST(ComputerActivity, RatesAreTheChangeOverTheMeasuredTimeOfWhatBothReadingsHold) {
   const std::vector<InterfaceBytes> kNet0 = {{.luid = 1, .bytes = 1'000}, {.luid = 2, .bytes = 50}};
-  struct Row {
-    const char* what;
-    ComputerCounters before, now;
-    ActivityRates expected;
-  };
-  const Row rows[] = {
+  const Interval<ComputerCounters> rows[] = {
       {"one second, one processor of two busy, 1000 bytes",
        {.at = 10'000, .cpu = kCpuAt0, .network = kNet0},
        {.at = 11'000,
@@ -132,10 +133,7 @@ TEST(ComputerActivity, RatesAreTheChangeOverTheMeasuredTimeOfWhatBothReadingsHol
        {.at = 1'000, .network = std::vector<InterfaceBytes>{}},
        {}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    ExpectRates(Between(row.before, row.now), row.expected);
-  }
+  ExpectIntervals<ComputerActivity>(rows);
 }
 
 // Readings in a row: each interval is measured from the reading before it, and a clock that
@@ -165,12 +163,7 @@ TEST(ProgramActivity, RatesAreSummedOverTheProcessesThatBothReadingsName) {
     process.io += io;
     return process;
   };
-  struct Row {
-    const char* what;
-    ProgramCounters before, now;
-    ActivityRates expected;
-  };
-  const Row rows[] = {
+  const Interval<ProgramCounters> rows[] = {
       {"half of one processor for one second, 4096 bytes",
        {.at = 5'000, .processes = {kMain}},
        {.at = 6'000, .processes = {grown(kMain, 500, 4'096)}},
@@ -209,10 +202,7 @@ TEST(ProgramActivity, RatesAreSummedOverTheProcessesThatBothReadingsName) {
        {.cpuPercent = 10}},
       {"no process in either reading", {.at = 5'000}, {.at = 6'000}, {}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    ExpectRates(Between(row.before, row.now), row.expected);
-  }
+  ExpectIntervals<ProgramActivity>(rows);
 }
 
 TEST(ProgramActivity, TheBaseMovesOnlyWithAClockThatMovesOn) {

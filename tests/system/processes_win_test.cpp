@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "system/activity_counters.h"
 #include "system/process_calls.h"
 
 namespace tamrivo {
@@ -104,6 +105,14 @@ HANDLE WINAPI DenyEvery(DWORD, BOOL, DWORD) {
   SetLastError(ERROR_ACCESS_DENIED);
   return nullptr;
 }
+// A process that lets this program wait for it but not read its counters.
+HANDLE WINAPI RefuseCounters(DWORD access, BOOL inherit, DWORD id) {
+  if (access & PROCESS_QUERY_LIMITED_INFORMATION) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return OpenProcess(access, inherit, id);
+}
 HANDLE WINAPI FailEvery(DWORD, BOOL, DWORD) {
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return nullptr;
@@ -146,6 +155,16 @@ TEST(Processes, AProcessThatMayNotBeOpenedIsARefusalAndOneThatEndedHasEnded) {
     const OpenedProcesses opened = OpenForWait({running.dwProcessId, ended.dwProcessId});
     EXPECT_EQ(opened.right, WaitRight::Denied);
     EXPECT_EQ(opened.processes.size(), 0u);
+  }
+  {
+    // A process that refuses its counters is waited for all the same, on a handle that can
+    // only wait: a refusal of the counters is no refusal of the wait.
+    const ScopedProcessCalls calls({.openProcess = RefuseCounters,
+                                    .registerWaitForSingleObject = RegisterWaitForSingleObject});
+    const OpenedProcesses opened = OpenForWait({ended.dwProcessId, running.dwProcessId});
+    EXPECT_EQ(opened.right, WaitRight::Granted);
+    ASSERT_EQ(opened.processes.size(), 2u);
+    EXPECT_FALSE(ReadProcessCounters(opened.processes.handle(1)).has_value());
   }
   {
     // An open that fails for another reason is no end either: the program may well run on.
