@@ -406,7 +406,7 @@ TEST_F(CommandTest, TheStartRefusesATriggerOnItselfOrOnAProgramItCannotWaitOn) {
   const CheckedCommand computer =
       WithProcessesChecked(ParseCommandLine(L"t.exe shutdown after quiet 5m"));
   EXPECT_TRUE(computer.parsed.ok());
-  EXPECT_TRUE(computer.held.empty());
+  EXPECT_EQ(computer.held.size(), 0u);
 }
 
 // The start holds the programs it checked until it lets go, the hand-over done: an id it
