@@ -210,7 +210,8 @@ bool StopEverySchedule() { return g_schedules->StopEvery(); }
 // the line names the new trigger from its first showing.
 CommandAnswer StartTrigger(const Command& command) {
   std::optional<PreparedTrigger> prepared;
-  if (const CommandAnswer answer = PrepareTrigger(command, prepared); answer != CommandAnswer::Done) {
+  if (const CommandAnswer answer = PrepareTrigger(command, prepared);
+      answer != CommandAnswer::Done) {
     return answer;
   }
   // The fields keep what the user set; the action is the one the trigger asks for.

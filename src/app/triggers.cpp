@@ -33,9 +33,7 @@ struct CurrentTrigger {
 };
 std::optional<CurrentTrigger> g_trigger;
 
-bool ByName(const CurrentTrigger& trigger) {
-  return trigger.onProgram && trigger.processId == 0;
-}
+bool ByName(const CurrentTrigger& trigger) { return trigger.onProgram && trigger.processId == 0; }
 
 ProgramCounters WatchedCounters(int64_t at) {
   ProgramCounters counters{.at = at};
@@ -114,16 +112,15 @@ OwnedText QuietLine(const CurrentTrigger& trigger, const QuietSamples& samples, 
   const int64_t amount = trigger.wait.idleFor;
   const InUnit unit = UnitOf(amount / 1000);
   const int64_t quiet = samples.QuietFor(trigger.wait.floors) / 1000 / unit.unit;
-  OwnedText line = ConcatTexts(
-      {"安静", Whole(quiet), "/", Whole(amount / 1000 / unit.unit), unit.shortName});
+  OwnedText line =
+      ConcatTexts({"安静", Whole(quiet), "/", Whole(amount / 1000 / unit.unit), unit.shortName});
   if (samples.Empty()) return line;
   const ActivityRates average = samples.Average(now - amount);
   if (trigger.wait.floors.cpuPercent > 0) {
     line = ConcatTexts({line, " 处理器", Percent(average.cpuPercent)});
   }
   if (trigger.wait.floors.bytesPerSecond > 0) {
-    line = ConcatTexts(
-        {line, trigger.onProgram ? " 读写" : " 网络", Rate(average.bytesPerSecond)});
+    line = ConcatTexts({line, trigger.onProgram ? " 读写" : " 网络", Rate(average.bytesPerSecond)});
   }
   return line;
 }
@@ -140,10 +137,10 @@ CommandAnswer PrepareTrigger(const Command& command, std::optional<PreparedTrigg
       prepared = std::move(trigger);
       return CommandAnswer::Done;
     case CommandKind::AfterQuiet:
-      trigger.wait = {.event = TriggerWait::Event::Quiet,
-                      .idleFor = amount,
-                      .floors = {.cpuPercent = command.cpuPercent,
-                                 .bytesPerSecond = command.bytesPerSecond}};
+      trigger.wait = {
+          .event = TriggerWait::Event::Quiet,
+          .idleFor = amount,
+          .floors = {.cpuPercent = command.cpuPercent, .bytesPerSecond = command.bytesPerSecond}};
       trigger.onProgram = WaitsOnProgram(command);
       if (!trigger.onProgram) {
         prepared = std::move(trigger);
@@ -162,13 +159,12 @@ CommandAnswer PrepareTrigger(const Command& command, std::optional<PreparedTrigg
   TriggerPrograms programs = OpenTriggerPrograms(command);
   if (programs.error == CommandError::OnTamrivo) return CommandAnswer::OnTamrivo;
   if (programs.error == CommandError::MayNotWait) return CommandAnswer::MayNotWait;
-  trigger.watch = SetUpWatch(std::move(programs.processes), TriggerProgramsEnded,
-                             TriggerProgramEnded);
+  trigger.watch =
+      SetUpWatch(std::move(programs.processes), TriggerProgramsEnded, TriggerProgramEnded);
   if (!trigger.watch) return CommandAnswer::Failed;
   trigger.processId = command.processId;
-  trigger.processName = command.processId
-                            ? ProcessName(command.processId).value_or(std::wstring())
-                            : command.processName;
+  trigger.processName = command.processId ? ProcessName(command.processId).value_or(std::wstring())
+                                          : command.processName;
   prepared = std::move(trigger);
   return CommandAnswer::Done;
 }
@@ -221,11 +217,13 @@ void ShowWaitingLine(const Schedules& schedules, int64_t now) {
   OwnedText line;
   switch (g_trigger->wait.event) {
     case TriggerWait::Event::ProcessEnd: line = ProgramsLine(*g_trigger); break;
-    case TriggerWait::Event::Idle: line = IdleLine(*g_trigger, now - schedules.WaitingSince()); break;
+    case TriggerWait::Event::Idle:
+      line = IdleLine(*g_trigger, now - schedules.WaitingSince());
+      break;
     case TriggerWait::Event::Quiet: line = QuietLine(*g_trigger, schedules.Samples(), now); break;
   }
   // Written each second while an idle or quiet trigger waits: only a change is painted.
-  if (GetControlProperty(MainWindow, RemainingEdit, kText) == line.get()) return;
+  if (GetControlProperty(MainWindow, RemainingEdit, kText).view() == line.view()) return;
   WriteText(RemainingEdit, line.get());
 }
 
@@ -235,7 +233,8 @@ ScheduleReport ReportWaitingTrigger(const Schedules& schedules, int64_t now, int
   report.processId = g_trigger->processId;
   report.processName = g_trigger->processName;
   // A program given by id is named by its id alone while its end is awaited.
-  const bool countsRunning = ByName(*g_trigger) || g_trigger->wait.event == TriggerWait::Event::Quiet;
+  const bool countsRunning =
+      ByName(*g_trigger) || g_trigger->wait.event == TriggerWait::Event::Quiet;
   if (g_trigger->onProgram && countsRunning) report.running = WatchedProcessesRunning();
   switch (g_trigger->wait.event) {
     case TriggerWait::Event::ProcessEnd: report.awaits = Awaited::ProcessEnd; break;

@@ -16,6 +16,7 @@
 //       the computer to be quiet
 #include <windows.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,8 +145,8 @@ int main(int argc, char** argv) {
     return Check(std::atof(argv[2]), std::atoi(argv[3]));
   if (argc == 3 && std::strcmp(argv[1], "check-wait") == 0) return CheckWait(std::atoi(argv[2]));
   if (argc == 2 && std::strcmp(argv[1], "spin") == 0) {
-    for (volatile uint64_t turns = 0;; turns = turns + 1) {
-    }
+    std::atomic<uint64_t> turns{0};
+    for (;;) turns.fetch_add(1, std::memory_order_relaxed);
   }
   return Fail(
       "usage: countdown_driver start SECONDS | check PRESSED SECONDS | check-wait WAIT | spin");

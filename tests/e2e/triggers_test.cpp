@@ -129,11 +129,11 @@ TEST_F(TriggerTest, AQuietTriggerWarnsOnlyOnceTheComputerHasBeenQuietForItsAmoun
 
 TEST_F(TriggerTest, WrongQuietWordsAreAWrongLineAndChangeNothing) {
   ASSERT_EQ(Start(L"shutdown in 2h"), std::optional<DWORD>(0));
-  for (const wchar_t* line : {L"standby after quiet 0s", L"standby after quiet 5m cpu 0%",
-                              L"standby after quiet 5m cpu 101", L"standby after quiet 5m network 5",
-                              L"standby after quiet 5m cpu off network off",
-                              L"standby after quiet 5m io 5KB/s", L"standby after quiet 5m cpu 5 cpu 6",
-                              L"standby after quiet 5m loud"}) {
+  for (const wchar_t* line :
+       {L"standby after quiet 0s", L"standby after quiet 5m cpu 0%",
+        L"standby after quiet 5m cpu 101", L"standby after quiet 5m network 5",
+        L"standby after quiet 5m cpu off network off", L"standby after quiet 5m io 5KB/s",
+        L"standby after quiet 5m cpu 5 cpu 6", L"standby after quiet 5m loud"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(line)));
     EXPECT_EQ(Start(line), std::optional<DWORD>(2));
   }
@@ -146,9 +146,9 @@ TEST_F(TriggerTest, WrongQuietWordsAreAWrongLineAndChangeNothing) {
 // the amount; input while it is up takes it away and the wait starts again.
 TEST_F(TriggerTest, AnIdleTriggerWarnsAfterItsAmountAndInputTakesTheWarningAway) {
   ASSERT_EQ(Start(L"logoff after idle 20s"), std::optional<DWORD>(0));
+  const ULONGLONG started = GetTickCount64();
   EXPECT_TRUE(Line().starts_with(L"等待 20 秒无操作：已 ")) << Line();
   EXPECT_TRUE(LineIs(L"等待 20 秒无操作：已 2 秒")) << "the line does not count the idle seconds";
-  const ULONGLONG started = GetTickCount64();
   HWND warning = WaitForWarning(40000);
   ASSERT_TRUE(warning) << "no warning";
   EXPECT_GE(GetTickCount64() - started, 19000u);

@@ -77,9 +77,8 @@ bool RegisterWaits(Watch& watch, std::size_t first) {
   void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(watch.number));
   for (std::size_t i = first; i < watch.processes.size(); ++i) {
     HANDLE wait = nullptr;
-    if (!CurrentProcessCalls().registerWaitForSingleObject(&wait, watch.processes.handle(i),
-                                                           ProcessEnded, number, INFINITE,
-                                                           WT_EXECUTEONLYONCE)) {
+    if (!CurrentProcessCalls().registerWaitForSingleObject(
+            &wait, watch.processes.handle(i), ProcessEnded, number, INFINITE, WT_EXECUTEONLYONCE)) {
       return false;
     }
     watch.waits.push_back(wait);
