@@ -20,8 +20,10 @@ void Schedules::Press(ScheduleMode mode, int32_t seconds) {
     Stop(mode);
   } else {
     const Clocks now = host_.Now();
-    Start(mode, mode == ScheduleMode::Countdown ? StartCountdown(now, seconds)
-                                                : StartAtTime(now, now.wall + seconds));
+    Start(mode,
+          mode == ScheduleMode::Countdown ? StartCountdown(now, seconds)
+                                          : StartAtTime(now, now.wall + seconds),
+          now);
   }
   LookAt(std::nullopt, false);
 }
@@ -76,12 +78,32 @@ void Schedules::Cancel() {
 
 void Schedules::PostponeWarned() {
   if (!warned_) return;
+  PostponeOf(*warned_);
+}
+
+void Schedules::CancelNoticed() {
+  if (!noticed_) return;
+  Stop(*noticed_);
+  LookAt(std::nullopt, false);
+}
+
+void Schedules::PostponeNoticed() {
+  if (!noticed_) return;
+  PostponeOf(*noticed_);
+}
+
+void Schedules::NoticeClosed() {
+  if (noticed_) Unnotice(*noticed_);
+}
+
+// A hold that ended since the last look makes the action wait for its warning afresh, and the
+// click moves that wait. The warning and the notice go; either comes again as its time does.
+void Schedules::PostponeOf(ScheduleMode mode) {
   const Clocks now = host_.Now();
-  // A hold that ended since the last look makes the action wait for its warning afresh, and
-  // the click moves that wait.
-  Look(*RunOf(*warned_), now);
-  CheckHold(*warned_, now);
-  Postpone(*RunOf(*warned_), now, kPostponeSeconds);
+  Look(*RunOf(mode), now);
+  CheckHold(mode, now);
+  Postpone(*RunOf(mode), now, kPostponeSeconds);
+  if (noticed_) Unnotice(*noticed_);
   Silence();
   LookAt(std::nullopt, false);
 }
@@ -101,11 +123,14 @@ void Schedules::StopAll() {
   if (std::exchange(trigger_, std::nullopt)) host_.TriggerGone();
   ++changes_;
   warned_.reset();
+  noticed_.reset();
   UpdateAwake();
 }
 
-void Schedules::Start(ScheduleMode mode, const Schedule& start) {
+void Schedules::Start(ScheduleMode mode, const Schedule& start, Clocks now) {
   RunOf(mode) = start;
+  // No notice for a mark that the schedule starts at or below.
+  seenSeconds_[Index(mode)] = See(start, now).seconds;
   ++changes_;
   host_.SetTimerRunning(mode, true);
   host_.ShowStarted();
@@ -117,6 +142,8 @@ void Schedules::Start(ScheduleMode mode, const Schedule& start) {
 // let messages in, goes last.
 void Schedules::Stop(ScheduleMode mode) {
   const bool spokeForIt = warned_ == mode;
+  const bool noticedIt = noticed_ == mode;
+  if (noticedIt) noticed_.reset();
   RunOf(mode).reset();
   const bool triggerGone = mode == ScheduleMode::Trigger && std::exchange(trigger_, std::nullopt);
   ++changes_;
@@ -126,12 +153,15 @@ void Schedules::Stop(ScheduleMode mode) {
   lineShowsSeconds_ = false;
   UpdateAwake();
   if (triggerGone) host_.TriggerGone();
+  if (noticedIt) host_.HideNotice();
   if (spokeForIt) host_.HideWarning();
 }
 
 // The schedule stops before the action is asked for: a stand-by returns only when the computer
 // wakes, and what runs then must not find it due again. The caption and the line stay.
 void Schedules::Fire(ScheduleMode mode) {
+  const bool noticedIt = noticed_ == mode;
+  if (noticedIt) noticed_.reset();
   RunOf(mode).reset();
   const bool triggerGone = mode == ScheduleMode::Trigger && std::exchange(trigger_, std::nullopt);
   ++changes_;
@@ -139,6 +169,7 @@ void Schedules::Fire(ScheduleMode mode) {
   host_.SetTimerRunning(mode, false);
   UpdateAwake();
   if (triggerGone) host_.TriggerGone();
+  if (noticedIt) host_.HideNotice();
   host_.HideWarning();
   host_.RequestAction(mode);
 }
@@ -220,6 +251,16 @@ bool Schedules::ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool ever
     } else {
       NoteUnwarned(*RunOf(*first));
     }
+  }
+  // The last warning takes any notice's place; a notice comes only while no warning is up.
+  if (warned_ && noticed_) {
+    Unnotice(*noticed_);
+    if (changes_ != changes) return false;
+  }
+  if (const std::optional<ScheduleMode> crossed = MarkCrossed(now); crossed && !warned_) {
+    const bool shown = host_.ShowNotice(*crossed, See(*Of(*crossed), now).seconds);
+    if (changes_ != changes) return false;
+    noticed_ = shown ? crossed : std::nullopt;
   }
 
   std::optional<ScheduleMode> line;
@@ -332,8 +373,33 @@ bool Schedules::WaitAgain(int64_t since) {
 
 void Schedules::FireTrigger(Clocks now) {
   RunOf(ScheduleMode::Trigger) = StartLastMinute(now);
+  seenSeconds_[Index(ScheduleMode::Trigger)] = See(*RunOf(ScheduleMode::Trigger), now).seconds;
   ++changes_;
   host_.SetTimerRunning(ScheduleMode::Trigger, true);
+}
+
+// Notes what each running mode's line shows now, and names the mode whose line came to or
+// below a mark since the last look: one, however many marks a stall or a sleep passed. A held
+// or warned schedule's seconds cross nothing.
+std::optional<ScheduleMode> Schedules::MarkCrossed(Clocks now) {
+  std::optional<ScheduleMode> crossed;
+  for (ScheduleMode mode : kModes) {
+    if (!Of(mode)) continue;
+    const ScheduleView view = See(*Of(mode), now);
+    if (view.held) continue;
+    const int32_t seen = std::exchange(seenSeconds_[Index(mode)], view.seconds);
+    if (view.warns) continue;
+    for (int32_t mark : kNoticeMarks) {
+      if (seen > mark && view.seconds <= mark && !crossed) crossed = mode;
+    }
+  }
+  return crossed;
+}
+
+void Schedules::Unnotice(ScheduleMode mode) {
+  if (noticed_ != mode) return;
+  noticed_.reset();
+  host_.HideNotice();
 }
 
 void Schedules::UpdateAwake() {

@@ -66,6 +66,10 @@ class ScheduleHost {
   // held. False when it could not be shown (its window could not be made).
   virtual bool ShowWarning(ScheduleMode mode, int32_t seconds, bool held) = 0;
   virtual void HideWarning() = 0;
+  // A notice that `mode`'s action comes in `seconds`, before its last minute; it replaces the
+  // one shown. False when it could not be shown. Either may let messages in.
+  virtual bool ShowNotice(ScheduleMode mode, int32_t seconds) = 0;
+  virtual void HideNotice() = 0;
   // Whether the computer must stay awake for a running schedule.
   virtual void KeepComputerAwake(bool awake) = 0;
   virtual void RequestAction(ScheduleMode mode) = 0;
@@ -75,6 +79,8 @@ class ScheduleHost {
 };
 
 inline constexpr int32_t kPostponeSeconds = 600;
+// A running schedule gives a notice as the seconds its line shows come to or below each mark.
+inline constexpr int32_t kNoticeMarks[] = {1800, 600, 300};
 
 class Schedules {
  public:
@@ -91,8 +97,9 @@ class Schedules {
   // quiet trigger's samples since then.
   int64_t WaitingSince() const { return waitSince_; }
   const QuietSamples& Samples() const { return samples_; }
-  // The schedule the warning speaks for, if it is up.
+  // The schedule the warning speaks for, if it is up, and the one a notice speaks for.
   std::optional<ScheduleMode> Warned() const { return warned_; }
+  std::optional<ScheduleMode> Noticed() const { return noticed_; }
 
   // A press of the start and stop button on `mode`: stops it when it runs, else starts it, as a
   // countdown of `seconds` or aimed at the wall clock's moment `seconds` from now. The press
@@ -115,6 +122,11 @@ class Schedules {
   // action ten minutes later.
   void Cancel();
   void PostponeWarned();
+  // A notice's buttons do as the warning's, on the schedule it speaks for; its close, or its
+  // time on screen over, takes it away.
+  void CancelNoticed();
+  void PostponeNoticed();
+  void NoticeClosed();
   // Every running schedule stopped as a press would stop it; false when none ran.
   bool StopEvery();
   // The program ends: nothing may act any more.
@@ -123,7 +135,7 @@ class Schedules {
  private:
   static std::size_t Index(ScheduleMode mode) { return static_cast<std::size_t>(mode); }
   std::optional<Schedule>& RunOf(ScheduleMode mode) { return runs_[Index(mode)]; }
-  void Start(ScheduleMode mode, const Schedule& start);
+  void Start(ScheduleMode mode, const Schedule& start, Clocks now);
   void Stop(ScheduleMode mode);
   void Fire(ScheduleMode mode);
   void Unwarn();
@@ -131,6 +143,9 @@ class Schedules {
   void LookAt(std::optional<ScheduleMode> lineOf, bool everyLine);
   void CheckHold(ScheduleMode mode, Clocks now);
   bool ShowAt(Clocks now, std::optional<ScheduleMode> lineOf, bool everyLine);
+  std::optional<ScheduleMode> MarkCrossed(Clocks now);
+  void Unnotice(ScheduleMode mode);
+  void PostponeOf(ScheduleMode mode);
   void UpdateAwake();
   bool LookAtTrigger(Clocks now);
   bool LookAtIdle(Clocks now);
@@ -148,8 +163,12 @@ class Schedules {
   bool sleptSinceSample_ = false;
   // Counts starts and stops, so that a look sees whether a host call let one in.
   uint64_t changes_ = 0;
-  bool lineShowsSeconds_ = false;       // the line shows a number, not the stopped text
-  std::optional<ScheduleMode> warned_;  // only ever a running schedule
+  bool lineShowsSeconds_ = false;        // the line shows a number, not the stopped text
+  std::optional<ScheduleMode> warned_;   // only ever a running schedule
+  std::optional<ScheduleMode> noticed_;  // likewise
+  // The seconds each mode's line showed, as the marks see them: a mark is crossed when a look
+  // shows it or less after this showed more.
+  std::array<int32_t, 3> seenSeconds_{};
   bool awake_ = false;
 };
 

@@ -70,6 +70,7 @@ constexpr int32_t kWarningShowsFrom = 60;               // seconds shown when th
 constexpr int64_t kTriggerWarning = kMinute;         // a trigger's warning, from its event
 constexpr int64_t kWorkAgainSpan = 10 * kOneSecond;  // work again under a quiet warning
 constexpr int64_t kLongestPass = 700 * kOneSecond;   // how far ToEdge goes to reach a moment
+constexpr int32_t kNoticeMarksSeconds[] = {1800, 600, 300};  // 30, 10 and 5 minutes
 // A quiet trigger's floors, at no number that a sum of whole rates over whole milliseconds can
 // reach: the model's arithmetic and the program's then agree on which side of it an average lies.
 const double kCpuFloor = std::sqrt(110.0);           // about 10.5 %
@@ -122,6 +123,8 @@ class World final : public ScheduleHost {
   // What the current call showed and asked for, in order.
   std::vector<Shown> linesWritten;
   std::vector<Shown> warningsShown;
+  std::optional<Shown> notice;
+  std::vector<Shown> noticesShown;
   std::vector<ScheduleMode> requests;
 
   Clocks Now() override {
@@ -160,6 +163,12 @@ class World final : public ScheduleHost {
     return true;
   }
   void HideWarning() override { warning.reset(); }
+  bool ShowNotice(ScheduleMode mode, int32_t seconds) override {
+    notice = Shown{mode, seconds};
+    noticesShown.push_back(*notice);
+    return true;
+  }
+  void HideNotice() override { notice.reset(); }
   void KeepComputerAwake(bool keep) override { awake = keep; }
   void RequestAction(ScheduleMode mode) override { requests.push_back(mode); }
 };
@@ -192,6 +201,8 @@ enum class Kind : uint8_t {
   Watching,       // someone plainly watches the screen (`flag`), or no longer
   ToEdge,         // ticks on time to within a second of a moment the model derives (which one
                   // and where within the second: `amount`)
+  NoticeClick,    // 推迟10分钟 (`flag`) or 取消定时 on the notice
+  NoticeClose,    // the notice closed, or its time on screen over
   Input,          // a key or the mouse touched
   OtherUser,      // another user's session becomes active (`flag`) or no longer is
   Exit,
@@ -206,10 +217,11 @@ struct Event {
 
 std::string Describe(const Event& e) {
   static const char* const kNames[] = {
-      "Seconds",  "LateTick",     "PostedTicks", "StillLook",     "Sleep",       "WallStep",
-      "Press",    "Cancel",       "Postpone",    "AboutOpen",     "WarningLoad", "Command",
-      "Trigger",  "QuietTrigger", "ProcessEnd",  "ProgramStarts", "Activity",    "Unmeasured",
-      "Watching", "ToEdge",       "Input",       "OtherUser",     "Exit"};
+      "Seconds",       "LateTick",    "PostedTicks", "StillLook",    "Sleep",
+      "WallStep",      "Press",       "Cancel",      "Postpone",     "AboutOpen",
+      "WarningLoad",   "Command",     "Trigger",     "QuietTrigger", "ProcessEnd",
+      "ProgramStarts", "Activity",    "Unmeasured",  "Watching",     "ToEdge",
+      "NoticeClick",   "NoticeClose", "Input",       "OtherUser",    "Exit"};
   return std::string(kNames[static_cast<int>(e.kind)]) + "(" + std::to_string(e.amount) + ", " +
          Name(e.mode) + (e.flag ? ", flag)" : ")");
 }
@@ -271,6 +283,8 @@ struct Arbitrary<tamrivo::Event> {
         {1, make(Kind::Unmeasured, none, countdown, no)},
         {2, make(Kind::Watching, none, countdown, gen::arbitrary<bool>())},
         {8, make(Kind::ToEdge, gen::inRange<int64_t>(0, 1'000'000), countdown, no)},
+        {3, make(Kind::NoticeClick, none, countdown, gen::arbitrary<bool>())},
+        {1, make(Kind::NoticeClose, none, countdown, no)},
         {4, make(Kind::Input, none, countdown, no)},
         {4, make(Kind::OtherUser, none, countdown, gen::arbitrary<bool>())},
         {1, make(Kind::Exit, none, countdown, no)},
@@ -302,7 +316,8 @@ struct Run {
   // has been on screen without a break while the program could look.
   std::optional<int64_t> latestPromised;
   std::optional<int64_t> unbrokenSince;
-  int32_t firstWarned = 0;  // the number the warning showed as it came
+  int32_t firstWarned = 0;            // the number the warning showed as it came
+  std::optional<int32_t> noticeSeen;  // what its line showed at the last look, for the marks
   bool clockStepSinceUnbroken = false;
   // This look:
   bool mayAct = false;
@@ -527,6 +542,30 @@ class Promises {
         break;
       case Kind::Watching: world_.watching = e.flag; break;
       case Kind::ToEdge: ToEdge(e.amount); break;
+      case Kind::NoticeClick: {
+        if (!world_.notice) break;
+        const ScheduleMode whose = world_.notice->mode;
+        Promise("a notice speaks for a schedule that runs", runs_[Slot(whose)].has_value());
+        if (e.flag) {
+          Look(
+              !kShowsLines, [&] { Postponed(*runs_[Slot(whose)]); },
+              [&] { schedules_.PostponeNoticed(); }, kClicked);
+        } else {
+          Look(
+              !kShowsLines,
+              [&] {
+                runs_[Slot(whose)].reset();
+                if (whose == ScheduleMode::Trigger) trigger_.reset();
+              },
+              [&] { schedules_.CancelNoticed(); }, kClicked);
+        }
+        break;
+      }
+      case Kind::NoticeClose:
+        schedules_.NoticeClosed();
+        Promise("a closed notice is gone", !world_.notice);
+        Observe(false);
+        break;
       case Kind::Input:
         world_.lastInputMs = Now();
         lastInput_ = Now();
@@ -725,8 +764,9 @@ class Promises {
       run.held = false;
       run.missed = false;
     } else if (run.missed) {
-      // It was waiting for its warning's full time: ten minutes after that wait's end.
-      run.momentMs = *run.onScreenSince + FullWarning(run) + kTenMinutes;
+      // It was waiting for its warning's full time: ten minutes after that wait's end (from
+      // now, when a notice's click comes before the warning was up).
+      run.momentMs = run.onScreenSince.value_or(Now()) + FullWarning(run) + kTenMinutes;
       run.onWallClock = false;
       run.missed = false;
     } else {
@@ -761,8 +801,21 @@ class Promises {
       run->shows = Shows(MsLeft(*run));
       run->warrants = run->missed || run->held || run->shows <= kWarningShowsFrom;
     }
+    // A notice as the line comes to or below a mark after it showed more: one per look, for
+    // the first schedule that crossed one, and none for a schedule whose warning is due.
+    std::optional<ScheduleMode> crossing;
+    for (ScheduleMode mode : kModes) {
+      std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
+      if (!run || run->held) continue;
+      const std::optional<int32_t> seen = std::exchange(run->noticeSeen, run->shows);
+      if (!seen || run->warrants || crossing) continue;
+      for (int32_t mark : kNoticeMarksSeconds) {
+        if (*seen > mark && run->shows <= mark) crossing = mode;
+      }
+    }
     world_.linesWritten.clear();
     world_.warningsShown.clear();
+    world_.noticesShown.clear();
     world_.requests.clear();
     const bool lineWasText = !world_.line;
     body();
@@ -818,6 +871,15 @@ class Promises {
       Promise("the warning shows the seconds left of a running schedule, or that it is held",
               run && warning.seconds == run->shows && warning.held == run->held);
     }
+    if (crossing && !world_.warning) {
+      const std::optional<tamrivo::Run>& run = runs_[Slot(*crossing)];
+      Promise("a notice for every mark the line crosses while no warning is up",
+              world_.noticesShown.size() == 1 && world_.noticesShown[0].mode == *crossing && run &&
+                  world_.noticesShown[0].seconds == run->shows);
+    } else {
+      Promise("no notice without a mark crossed, nor under the warning",
+              world_.noticesShown.empty());
+    }
     Observe(true);
   }
 
@@ -860,6 +922,11 @@ class Promises {
     if (world_.warning) {
       Promise("the warning speaks for a schedule that runs",
               runs_[Slot(world_.warning->mode)].has_value());
+      Promise("never a notice while the warning is up", !world_.notice);
+    }
+    if (world_.notice) {
+      Promise("a notice speaks for a schedule that runs",
+              runs_[Slot(world_.notice->mode)].has_value());
     }
     if (!looked) return;
 

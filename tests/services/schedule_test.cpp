@@ -193,6 +193,7 @@ class RecordingHost final : public ScheduleHost {
   };
 
   int64_t ms = kStart;
+  int64_t wallStep = 0;  // the wall clock set apart by this many seconds
   int64_t lastInput = kStart;
   bool otherUser = false;   // another user's session is active
   bool neverHolds = false;  // the action is a log-off, which ends only our own session
@@ -203,13 +204,24 @@ class RecordingHost final : public ScheduleHost {
   bool waiting = false;  // the line says what the trigger waits for
   int triggersGone = 0;
   std::optional<Shown> warning;
+  std::optional<Shown> notice;
+  struct Notice {
+    int64_t at;  // ms after the start
+    Shown shown;
+    friend bool operator==(const Notice&, const Notice&) = default;
+    friend void PrintTo(const Notice& notice, std::ostream* os) {
+      *os << "at " << notice.at << " ms: ";
+      PrintTo(notice.shown, os);
+    }
+  };
+  std::vector<Notice> notices;
   std::vector<ScheduleMode> requests;
   // Messages that a real warning window may let in while it comes up, or the power call while
   // it runs: each run once.
   std::function<void()> whileShowingWarning;
   std::function<void()> whileRequestingAction;
 
-  Clocks Now() override { return At(ms - kStart); }
+  Clocks Now() override { return At(ms - kStart, wallStep); }
   void SetTimerRunning(ScheduleMode, bool) override {}
   void ShowStarted() override {}
   void ShowStopped() override {
@@ -236,6 +248,12 @@ class RecordingHost final : public ScheduleHost {
     return true;
   }
   void HideWarning() override { warning.reset(); }
+  bool ShowNotice(ScheduleMode mode, int32_t seconds) override {
+    notice = Shown{mode, seconds};
+    notices.push_back({.at = ms - kStart, .shown = *notice});
+    return true;
+  }
+  void HideNotice() override { notice.reset(); }
   void KeepComputerAwake(bool) override {}
   void RequestAction(ScheduleMode mode) override {
     requests.push_back(mode);
@@ -766,6 +784,125 @@ TEST(Schedules, WhatTheHostShowsAfterAHistory) {
     if (schedules.Warned()) {
       EXPECT_TRUE(schedules.Running(*schedules.Warned()));
     }
+  }
+}
+
+// The notices before the last minute: which marks a history crosses, when, and what each
+// notice shows; and what takes a notice away.
+TEST(Schedules, NoticesComeAtTheMarksThatTheLineCrosses) {
+  using Notice = RecordingHost::Notice;
+  struct NoticeCase {
+    const char* name;
+    std::function<void(Schedules&, RecordingHost&)> history;
+    std::vector<Notice> notices;
+    bool noticeUp = false;  // at the end
+  };
+  const NoticeCase cases[] = {
+      {"a 7-minute countdown: the 5-minute mark alone, none at the start",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 420);
+         TickSeconds(s, h, 130);
+       },
+       {{121'000, {kCountdown, 300}}},
+       true},
+      {"a countdown above all three marks gives all three, each once",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 2000);
+         TickSeconds(s, h, 1800);
+       },
+       {{201'000, {kCountdown, 1800}},
+        {1'401'000, {kCountdown, 600}},
+        {1'701'000, {kCountdown, 300}}},
+       true},
+      {"a countdown of 4 minutes gives none",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 240);
+         TickSeconds(s, h, 100);
+       },
+       {},
+       false},
+      {"an at-time schedule, by the wall clock",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kAtTime, 700);
+         TickSeconds(s, h, 110);
+       },
+       {{101'000, {kAtTime, 600}}},
+       true},
+      {"the clock set back above a mark: the mark gives its notice again",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kAtTime, 700);
+         TickSeconds(s, h, 110);
+         h.wallStep = -300;
+         s.ClockChanged();
+         TickSeconds(s, h, 300);
+       },
+       {{101'000, {kAtTime, 600}}, {401'000, {kAtTime, 600}}},
+       true},
+      {"a stall across two marks gives one notice, at the first look after it",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 2000);
+         TickSeconds(s, h, 100);
+         h.ms += 1'400'000;
+         s.Tick(kCountdown);
+         TickSeconds(s, h, 300);
+       },
+       {{1'500'000, {kCountdown, 501}}, {1'701'000, {kCountdown, 300}}},
+       true},
+      {"postponed from the notice: ten minutes later, and the marks again",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 305);
+         TickSeconds(s, h, 10);
+         s.PostponeNoticed();
+         EXPECT_FALSE(h.notice.has_value());
+         TickSeconds(s, h, 600);
+       },
+       {{6000, {kCountdown, 300}}, {306'000, {kCountdown, 600}}, {606'000, {kCountdown, 300}}},
+       true},
+      {"the last warning takes the notice away, and no notice comes under it",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 305);
+         TickSeconds(s, h, 246);
+         EXPECT_TRUE(h.warning.has_value());
+       },
+       {{6000, {kCountdown, 300}}},
+       false},
+      {"cancelled from the notice: stopped, and the notice gone",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 305);
+         TickSeconds(s, h, 10);
+         s.CancelNoticed();
+         EXPECT_FALSE(s.Running(kCountdown));
+         TickSeconds(s, h, 400);
+         EXPECT_TRUE(h.requests.empty());
+       },
+       {{6000, {kCountdown, 300}}},
+       false},
+      {"closed: gone, and not back for the same mark",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 305);
+         TickSeconds(s, h, 10);
+         s.NoticeClosed();
+         TickSeconds(s, h, 100);
+       },
+       {{6000, {kCountdown, 300}}},
+       false},
+      {"a trigger's last minute gives none",
+       [](Schedules& s, RecordingHost& h) {
+         s.StartTrigger(kProcessEnd);
+         s.ProcessesEnded();
+         TickSeconds(s, h, 30);
+       },
+       {},
+       false},
+  };
+  for (const NoticeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingHost host;
+    Schedules schedules(host);
+    c.history(schedules, host);
+    EXPECT_EQ(host.notices, c.notices);
+    EXPECT_EQ(host.notice.has_value(), c.noticeUp);
+    EXPECT_EQ(schedules.Noticed().has_value(), c.noticeUp);
   }
 }
 
