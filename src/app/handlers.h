@@ -18,11 +18,21 @@ void ClockChanged();
 void MainWindowDestroyed();
 
 // The last warning: its two buttons act on the schedule it speaks for; a close request is
-// refused, and the question whether the session may end is MainWindow's to answer.
+// refused.
 void CancelClicked();
 void PostponeClicked();
 bool WarningCloseRequested();
-bool WarningSessionEnding();
+
+// A notice before the last minute: its 取消定时 and 推迟10分钟 do as the warning's on the
+// schedule it speaks for; its 关闭, close box or Esc, or its time on screen over, take it away.
+void NoticeCancelClicked();
+void NoticePostponeClicked();
+void CloseNotice();
+bool NoticeCloseRequested();
+
+// The last warning and a notice: the question whether the session may end is MainWindow's to
+// answer.
+bool CornerWindowSessionEnding();
 
 // Input field rules.
 void CountEditChanged();

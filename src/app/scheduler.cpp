@@ -16,6 +16,7 @@
 #include "app/forms/main_window.h"
 #include "app/handlers.h"
 #include "app/last_warning.h"
+#include "app/notice.h"
 #include "app/triggers.h"
 #include "services/convert.h"
 #include "services/datetime.h"
@@ -60,7 +61,8 @@ void ShowRemaining(int32_t seconds) {
   WriteText(RemainingEdit, line.get());
 }
 
-// MainWindow, WarningWindow, the power call and the clocks, as the schedules see them.
+// MainWindow, WarningWindow, NoticeWindow, the power call and the clocks, as the schedules see
+// them.
 class MainWindowHost final : public ScheduleHost {
  public:
   Clocks Now() override {
@@ -96,6 +98,8 @@ class MainWindowHost final : public ScheduleHost {
     return ShowLastWarning(seconds, held);
   }
   void HideWarning() override { HideLastWarning(); }
+  bool ShowNotice(ScheduleMode, int32_t seconds) override { return tamrivo::ShowNotice(seconds); }
+  void HideNotice() override { tamrivo::HideNotice(); }
   void KeepComputerAwake(bool awake) override { RequireSystem(awake); }
   // The item selected now, not at the press; a refused or invalid one (no item selected gives
   // -1) has stopped the schedule all the same.
@@ -200,6 +204,36 @@ void ClockChanged() { g_schedules->ClockChanged(); }
 void CancelClicked() { g_schedules->Cancel(); }
 
 void PostponeClicked() { g_schedules->PostponeWarned(); }
+
+// The schedules hide the notice once it speaks for none. One on screen that they never knew
+// of (a command let in while it was being shown replaced the schedules) goes at any of its
+// buttons all the same.
+namespace {
+void HideUnlessNoticed() {
+  if (!g_schedules->Noticed()) HideNotice();
+}
+}  // namespace
+
+void NoticeCancelClicked() {
+  g_schedules->CancelNoticed();
+  HideUnlessNoticed();
+}
+
+void NoticePostponeClicked() {
+  g_schedules->PostponeNoticed();
+  HideUnlessNoticed();
+}
+
+void CloseNotice() {
+  g_schedules->NoticeClosed();
+  HideUnlessNoticed();
+}
+
+// The close box and Esc close it as its button does; the window stays loaded for the next.
+bool NoticeCloseRequested() {
+  CloseNotice();
+  return false;
+}
 
 void MainWindowDestroyed() { g_schedules->StopAll(); }
 

@@ -4,13 +4,11 @@
 
 #include <array>
 
+#include "app/forms/corner_form.h"
 #include "app/handlers.h"
 
 namespace tamrivo {
 namespace {
-
-// The face and size of the remaining-time line of MainWindow.
-constexpr FontSpec kLineFont{.face = "新宋体", .height = -14, .weight = 700, .charset = 134};
 
 // clang-format off
 constexpr std::array<ControlRecord, kWarningWindowControlCount> kControls{{
@@ -21,9 +19,7 @@ constexpr std::array<ControlRecord, kWarningWindowControlCount> kControls{{
      .left = 24, .top = 56, .width = 120, .height = 32, .tabStop = true, .text = "取消定时(&C)",
      .event = CancelClicked},
     {.name = "WarningLine", .formName = "标签1", .kind = ControlKind::Label, .parent = kNoParent,
-     .left = 8, .top = 16, .width = 296, .height = 24, .text = "",
-     .settings = {.alignment = Alignment::Centre, .textColour = kBlack, .background = kButtonFace,
-                  .font = &kLineFont}},
+     .left = 8, .top = 16, .width = 296, .height = 24, .text = "", .settings = kCornerLineSettings},
 }};
 // clang-format on
 
@@ -32,27 +28,16 @@ static_assert(RowsInPlace(kControls, kWarningWindowRows),
 
 }  // namespace
 
-extern constexpr Form WarningWindow{
+// No close box, and no close request ends it: only its buttons and the action do.
+extern constexpr Form WarningWindow = CornerForm({
     .name = "WarningWindow",
     .title = "Tamrivo 提醒",
-    .left = 0,  // the stored place; the window shows by the notification area instead
-    .top = 0,
     .width = 320,
     .height = 136,
-    .placement = Placement::BottomRight,
-    .minimizeBox = false,
-    .maximizeBox = false,
-    .visible = false,  // the scheduler shows it once the line is written
-    .inTaskbar = false,
     .escCloses = false,
-    .enterMovesFocus = false,
-    .alwaysOnTop = true,
-    .activatesWhenShown = false,
     .closeBox = false,
-    .icon = nullptr,
-    .events = {.closeRequest = WarningCloseRequested, .sessionEnding = WarningSessionEnding},
+    .events = {.closeRequest = WarningCloseRequested},
     .controls = kControls,
-    .menu = {},
-};
+});
 
 }  // namespace tamrivo
