@@ -1,7 +1,7 @@
-// MainWindow, AboutWindow and WarningWindow at the display scale of this run: 96, 120, 144 or 192
-// dpi, one run per scale, each in a Wine prefix set to it (tests/CMakeLists.txt). Sizes, places and
-// fonts are the forms' 96-dpi numbers scaled, the icons have the sizes of the scale, and no text is
-// cut, beyond what the forms' own numbers cut at 96 dpi.
+// MainWindow, AboutWindow, WarningWindow and NoticeWindow at the display scale of this run: 96,
+// 120, 144 or 192 dpi, one run per scale, each in a Wine prefix set to it (tests/CMakeLists.txt).
+// Sizes, places and fonts are the forms' 96-dpi numbers scaled, the icons have the sizes of the
+// scale, and no text is cut, beyond what the forms' own numbers cut at 96 dpi.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
+#include "app/forms/notice_window.h"
 #include "app/forms/warning_window.h"
 #include "display_scale_support.h"
 #include "ui/engine/window.h"
@@ -134,6 +135,9 @@ std::vector<std::string> TextsOf(const Form& form, int32_t index) {
   // The widest line of the last warning: a minute left, and an action of two characters.
   if (&form == &WarningWindow && index == WarningLine)
     return {"将在 60 秒后关机", "将在 59 秒后注销"};
+  // The widest notice: two digits of minutes, and a time of day of the widest digits.
+  if (&form == &NoticeWindow && index == NoticeLine)
+    return {"将在 30 分钟后关机（23:58）", "将在 10 分钟后注销（00:00）"};
   if (&form != &MainWindow) return texts;
   switch (index) {
     // A date and time with two digits wherever there can be two.
@@ -161,7 +165,7 @@ TEST_P(ScaledWindow, NoTextIsCutByTheScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayScale, ScaledWindow,
-                         testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
+                         testing::Values(&MainWindow, &AboutWindow, &WarningWindow, &NoticeWindow),
                          [](const testing::TestParamInfo<const Form*>& info) {
                            return std::string(info.param->name);
                          });

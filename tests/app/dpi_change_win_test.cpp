@@ -1,8 +1,8 @@
 // WM_DPICHANGED, as the system sends it when a window comes onto a monitor of another scale:
-// MainWindow, AboutWindow and WarningWindow take the suggested rectangle and lay their
-// controls, fonts and icons out for the new DPI, and back again. Before it, WM_GETDPISCALEDSIZE
-// asks for the outer size at the new DPI, and the answer is the layout's own. A message that
-// the system would not send changes nothing.
+// MainWindow, AboutWindow, WarningWindow and NoticeWindow take the suggested rectangle and lay
+// their controls, fonts and icons out for the new DPI, and back again. Before it,
+// WM_GETDPISCALEDSIZE asks for the outer size at the new DPI, and the answer is the layout's
+// own. A message that the system would not send changes nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "app/forms/about_window.h"
 #include "app/forms/main_window.h"
+#include "app/forms/notice_window.h"
 #include "app/forms/warning_window.h"
 #include "display_scale_support.h"
 #include "ui/engine/window.h"
@@ -241,7 +242,7 @@ TEST_P(DpiChange, AQuestionTheSystemWouldNotAskIsNotAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiChange,
-                         testing::Values(&MainWindow, &AboutWindow, &WarningWindow),
+                         testing::Values(&MainWindow, &AboutWindow, &WarningWindow, &NoticeWindow),
                          [](const testing::TestParamInfo<const Form*>& info) {
                            return std::string(info.param->name);
                          });

@@ -85,19 +85,9 @@ TEST_F(LastWarningTest, ShowsOnTopByTheNotificationAreaWithoutTakingTheFocus) {
   StartCountdown("50");
   HWND warning = WarningHandle();
   ASSERT_TRUE(warning);
-  ASSERT_TRUE(PumpUntilIdle());
-  EXPECT_TRUE(IsWindowVisible(warning));
-  EXPECT_EQ(GetForegroundWindow(), NativeWindow(MainWindow)) << "the warning took the activation";
-  EXPECT_EQ(FocusedControl(MainWindow), focused);
+  ExpectShownInTheCornerWithoutTheFocus(warning, focused);
   EXPECT_EQ(Bytes(GetControlProperty(WarningWindow, kText)), kCaption);
-  EXPECT_TRUE(GetWindowLongPtrW(warning, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(GetWindowLongPtrW(warning, GWL_STYLE) & WS_SYSMENU) << "a close box";
-  EXPECT_EQ(GetWindow(warning, GW_OWNER), NativeWindow(MainWindow));
-  RECT place{}, work{};
-  GetWindowRect(warning, &place);
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  EXPECT_EQ(place.right, work.right);
-  EXPECT_EQ(place.bottom, work.bottom);
 }
 
 TEST_F(LastWarningTest, AScheduleShorterThanAMinuteWarnsFromThePressEvenWithMainWindowInTheTray) {

@@ -152,6 +152,20 @@ std::string Warning() {
   return std::string(GetControlProperty(WarningWindow, WarningLine, kCaption).view());
 }
 
+void ExpectShownInTheCornerWithoutTheFocus(HWND window, int32_t focused) {
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(GetForegroundWindow(), NativeWindow(MainWindow)) << "it took the activation";
+  EXPECT_EQ(FocusedControl(MainWindow), focused);
+  EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetWindow(window, GW_OWNER), NativeWindow(MainWindow));
+  RECT place{}, work{};
+  GetWindowRect(window, &place);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(place.right, work.right);
+  EXPECT_EQ(place.bottom, work.bottom);
+}
+
 std::string Line(int32_t seconds) {
   return "剩余时间:" + std::to_string(seconds / 3600) + "小时" +
          std::to_string(seconds % 3600 / 60) + "分" + std::to_string(seconds % 60) + "秒";

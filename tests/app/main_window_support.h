@@ -75,6 +75,12 @@ class ActiveMainWindowTest : public ::testing::Test {
 // The last warning's line while it is shown, GBK; "" while it is not.
 std::string Warning();
 
+// Checks a window by the notification area (the last warning, a notice) as it is shown: visible,
+// above the windows that are not always on top, owned by MainWindow, in the bottom right corner
+// of the work area, and without the activation or the focus, which stay where `focused` (a
+// control of MainWindow) had them.
+void ExpectShownInTheCornerWithoutTheFocus(HWND window, int32_t focused);
+
 // The remaining-time line for a number of seconds, GBK like the program's.
 std::string Line(int32_t seconds);
 
