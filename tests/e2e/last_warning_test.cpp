@@ -19,13 +19,7 @@ class LastWarningTest : public ProgramTest {
     SendMessageW(Control(StartStopButton), BM_CLICK, 0, 0);
     ASSERT_EQ(TextOf(Control(StartStopButton)), L"停止定时器(&D)");
   }
-  HWND WaitForWarning() {
-    HWND warning = nullptr;
-    WaitUntil(
-        [&] { return (warning = FindProcessWindow(app_.id(), nullptr, kWarningTitle)) != nullptr; },
-        10000);
-    return warning;
-  }
+  HWND WaitForWarning() { return WaitForWindow(kWarningTitle, 10000); }
   bool WarningGone() {
     return WaitUntil([&] { return !FindProcessWindow(app_.id(), nullptr, kWarningTitle); });
   }

@@ -44,17 +44,7 @@ class NoticeTest : public ProgramTest {
     ProgramTest::TearDown();
   }
 
-  std::optional<DWORD> Start(const std::wstring& arguments) {
-    ChildProcess later;
-    if (!later.Start(ProgramOf(Build::Shipped), arguments)) return std::nullopt;
-    return later.WaitForExit(20000);
-  }
   HWND Notice() const { return FindProcessWindow(app_.id(), nullptr, kNoticeTitle); }
-  HWND WaitForNotice(DWORD timeout) {
-    HWND notice = nullptr;
-    WaitUntil([&] { return (notice = Notice()) != nullptr; }, timeout);
-    return notice;
-  }
   std::wstring Line() const { return TextOf(Control(RemainingEdit)); }
 };
 
@@ -65,7 +55,7 @@ TEST_F(NoticeTest, FiveMinutesBeforeItNamesTheActionAndItsTimeTakesNoFocusAndClo
   const HWND focused = FocusOf(window_);
   const ULONGLONG started = GetTickCount64();
   ASSERT_EQ(Start(L"standby in 305s"), std::optional<DWORD>(0));
-  HWND notice = WaitForNotice(15000);
+  HWND notice = WaitForWindow(kNoticeTitle, 15000);
   ASSERT_TRUE(notice) << "no notice within 15 s: " << Line();
   const ULONGLONG shown = GetTickCount64();
   EXPECT_GE(shown - started, 5000u) << "a notice before the line came to 5 minutes";
@@ -97,7 +87,7 @@ TEST_F(NoticeTest, FiveMinutesBeforeItNamesTheActionAndItsTimeTakesNoFocusAndClo
 
 TEST_F(NoticeTest, ItsCancelStopsTheSchedule) {
   ASSERT_EQ(Start(L"standby in 305s"), std::optional<DWORD>(0));
-  HWND notice = WaitForNotice(15000);
+  HWND notice = WaitForWindow(kNoticeTitle, 15000);
   ASSERT_TRUE(notice) << "no notice within 15 s: " << Line();
   SendMessageW(FindControl(notice, NoticeCancelButton), BM_CLICK, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return !Notice(); })) << "取消定时 left it open";

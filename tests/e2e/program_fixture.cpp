@@ -81,12 +81,20 @@ void ProgramTest::ChooseFromTrayMenu(WORD accessKey) {
   EXPECT_TRUE(WaitUntil([&] { return !FindPopUpMenu(app_.id()); })) << "the menu stayed open";
 }
 
-HWND ProgramTest::WaitForAbout() {
-  HWND about = nullptr;
-  WaitUntil([&] { return (about = FindProcessWindow(app_.id(), nullptr, kAboutTitle)) != nullptr; },
-            10000);
-  return about;
+std::optional<DWORD> ProgramTest::Start(const std::wstring& arguments) {
+  ChildProcess later;
+  if (!later.Start(ProgramOf(Build::Shipped), arguments)) return std::nullopt;
+  return later.WaitForExit(20000);
 }
+
+HWND ProgramTest::WaitForWindow(const wchar_t* title, DWORD timeout) {
+  HWND window = nullptr;
+  WaitUntil([&] { return (window = FindProcessWindow(app_.id(), nullptr, title)) != nullptr; },
+            timeout);
+  return window;
+}
+
+HWND ProgramTest::WaitForAbout() { return WaitForWindow(kAboutTitle, 10000); }
 
 HWND ProgramTest::OpenAboutFromTheTray() {
   ChooseFromTrayMenu('A');

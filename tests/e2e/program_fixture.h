@@ -52,6 +52,11 @@ class ProgramTest : public testing::Test {
   HWND OpenTrayMenu(POINT cursor = {500, 400});
   // Opens the tray menu and chooses an item by its access key ('X' Exit, 'A' About).
   void ChooseFromTrayMenu(WORD accessKey);
+  // A later start of the shipped program with the arguments, as a script makes it: its exit
+  // code once it has ended, or nothing when it did not start or did not end within 20 s.
+  std::optional<DWORD> Start(const std::wstring& arguments);
+  // The program's visible window of that title, once it shows within the time, or null.
+  HWND WaitForWindow(const wchar_t* title, DWORD timeout);
   // AboutWindow once it is shown, or null.
   HWND WaitForAbout();
   // Chooses About in the tray menu; AboutWindow once it is shown, or null.

@@ -26,17 +26,8 @@ class WaitedProgram : public test::SuspendedProcess {
 
 class TriggerTest : public ProgramTest {
  protected:
-  std::optional<DWORD> Start(const std::wstring& arguments) {
-    ChildProcess later;
-    if (!later.Start(ProgramOf(Build::Shipped), arguments)) return std::nullopt;
-    return later.WaitForExit(20000);
-  }
   HWND Warning() const { return FindProcessWindow(app_.id(), nullptr, kWarningTitle); }
-  HWND WaitForWarning(DWORD timeout) {
-    HWND warning = nullptr;
-    WaitUntil([&] { return (warning = Warning()) != nullptr; }, timeout);
-    return warning;
-  }
+  HWND WaitForWarning(DWORD timeout) { return WaitForWindow(kWarningTitle, timeout); }
   std::wstring Line() const { return TextOf(Control(RemainingEdit)); }
   bool LineIs(const std::wstring& line) {
     return WaitUntil([&] { return Line() == line; }, 3000);
