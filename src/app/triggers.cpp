@@ -231,8 +231,7 @@ void ShowWaitingLine(const Schedules& schedules, int64_t now) {
     case TriggerWait::Event::Quiet: line = QuietLine(*g_trigger, schedules.Samples(), now); break;
   }
   // Written each second while an idle or quiet trigger waits: only a change is painted.
-  if (GetControlProperty(MainWindow, RemainingEdit, kText).view() == line.view()) return;
-  WriteText(RemainingEdit, line.get());
+  WriteRemainingLine(line.c_str());
 }
 
 ScheduleReport ReportWaitingTrigger(const Schedules& schedules, int64_t now, int32_t action) {
