@@ -11,6 +11,8 @@ namespace tamrivo {
 void StartStopClicked();
 void CountdownTick();
 void AtTimeTick();
+// A trigger looks on the clock's tick while it has something to look at (an idle or quiet wait,
+// or its last minute): a second timer would wake the program a second time each second.
 void TriggerTick();
 void ComputerSuspending();
 void ComputerResumed();

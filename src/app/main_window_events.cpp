@@ -129,6 +129,7 @@ void MainWindowCreated() { SetVisualStyle(kBlueColourSet); }
 void ClockTick() {
   OwnedText now = FormatDateTime(CurrentDateTime());
   SetControlProperty(MainWindow, NowEdit, kText, now.c_str());
+  TriggerTick();
 }
 
 bool CloseRequested() {

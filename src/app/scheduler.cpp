@@ -37,15 +37,12 @@ namespace {
 constexpr int32_t kRunningPeriod = 1000;  // milliseconds; 0 stops a timer
 
 ScheduleState g_state;
+// What the remaining-time line shows, as written last: a line written again as it stands is not
+// written, since every write repaints it, and reading it back costs as much.
+std::string g_lineShown;
 
-TimerControl TimerOf(ScheduleMode mode) {
-  switch (mode) {
-    case ScheduleMode::Countdown: return CountdownTimer;
-    case ScheduleMode::AtTime: return AtTimeTimer;
-    case ScheduleMode::Trigger: break;
-  }
-  return TriggerTimer;
-}
+// Whether the trigger looks at the clock's ticks.
+bool g_triggerLooks = false;
 
 void ShowRemaining(int32_t seconds) {
   ScheduleState& state = g_state;
@@ -58,7 +55,7 @@ void ShowRemaining(int32_t seconds) {
   const OwnedText secondsText = ToText(state.RemainingSeconds);
   const OwnedText line =
       ConcatTexts({"剩余时间:", hours, "小时", minutes, "分", secondsText, "秒"});
-  WriteText(RemainingEdit, line.get());
+  WriteRemainingLine(line.get());
 }
 
 // MainWindow, WarningWindow, NoticeWindow, the power call and the clocks, as the schedules see
@@ -69,16 +66,20 @@ class MainWindowHost final : public ScheduleHost {
     return {.schedule = ScheduleNow(), .wall = SecondsOf(CurrentDateTime())};
   }
   void SetTimerRunning(ScheduleMode mode, bool running) override {
-    SetPeriod(TimerOf(mode), running ? kRunningPeriod : 0);
+    switch (mode) {
+      case ScheduleMode::Countdown: SetPeriod(CountdownTimer, running ? kRunningPeriod : 0); break;
+      case ScheduleMode::AtTime: SetPeriod(AtTimeTimer, running ? kRunningPeriod : 0); break;
+      case ScheduleMode::Trigger: g_triggerLooks = running; break;
+    }
   }
   void ShowStarted() override { SetButtonCaption(StartStopButton, "停止定时器(&D)"); }
   void ShowStopped() override {
     SetButtonCaption(StartStopButton, "启动定时器(&E)");
-    WriteText(RemainingEdit, "定时器已停止");
+    WriteRemainingLine("定时器已停止");
   }
   void ShowLine(ScheduleMode, int32_t seconds, bool held) override {
     if (held) {
-      WriteText(RemainingEdit, "其他用户正在使用，暂缓执行");
+      WriteRemainingLine("其他用户正在使用，暂缓执行");
     } else {
       ShowRemaining(seconds);
     }
@@ -169,7 +170,15 @@ const ScheduleState& CurrentScheduleState() { return g_state; }
 
 const Schedules& CurrentSchedules() { return *g_schedules; }
 
+void WriteRemainingLine(const char* line) {
+  if (g_lineShown == line) return;
+  g_lineShown = line;
+  WriteText(RemainingEdit, line);
+}
+
 void ResetScheduleState() {
+  g_lineShown.clear();
+  g_triggerLooks = false;
   g_schedules->StopAll();
   g_schedules.emplace(g_host);
   g_state = ScheduleState();
@@ -191,7 +200,9 @@ void CountdownTick() { g_schedules->Tick(ScheduleMode::Countdown); }
 
 void AtTimeTick() { g_schedules->Tick(ScheduleMode::AtTime); }
 
-void TriggerTick() { g_schedules->Tick(ScheduleMode::Trigger); }
+void TriggerTick() {
+  if (g_triggerLooks) g_schedules->Tick(ScheduleMode::Trigger);
+}
 
 void ComputerSuspending() { g_schedules->Suspending(); }
 

@@ -37,6 +37,9 @@ CommandAnswer StartTrigger(const Command& command);
 void TriggerProgramsEnded();
 void TriggerProgramEnded();
 
+// Writes the remaining-time line, unless it shows that line already.
+void WriteRemainingLine(const char* line);
+
 // Stops every running schedule as a press on its mode would; false when none ran.
 bool StopEverySchedule();
 

@@ -79,10 +79,10 @@ OwnedText Percent(double percent) {
   return ConcatTexts({ToText(shown), "%"});
 }
 
-// 512B/s, 12K/s, 1.5M/s.
+// 512B/s, 12K/s, 1.5M/s: at most three digits before the unit.
 OwnedText Rate(double bytesPerSecond) {
-  if (bytesPerSecond < 1024) return ConcatTexts({Whole(std::llround(bytesPerSecond)), "B/s"});
-  if (bytesPerSecond < 1024 * 1024) {
+  if (bytesPerSecond < 999.5) return ConcatTexts({Whole(std::llround(bytesPerSecond)), "B/s"});
+  if (bytesPerSecond < 999.5 * 1024) {
     return ConcatTexts({Whole(std::llround(bytesPerSecond / 1024)), "K/s"});
   }
   return ConcatTexts({ToText(std::round(bytesPerSecond / (1024 * 1024) * 10) / 10), "M/s"});
@@ -106,21 +106,29 @@ OwnedText IdleLine(const CurrentTrigger& trigger, int64_t idleMs) {
                       idle < 60 ? Whole(idle) : Whole(idle / 60), idle < 60 ? " 秒" : " 分"});
 }
 
-// 安静4/10分 处理器3.2% 网络12K/s: how long it has been quiet of its amount, and the averages
-// over the last amount, short enough for the line at every scale. A program's I/O is 读写.
+// The unit of a quiet wait's line: its amount in at most three digits, in whole seconds while
+// they are few, else in whole minutes, else in whole hours.
+InUnit QuietUnitOf(int64_t seconds) {
+  if (seconds < 60 || (seconds % 60 != 0 && seconds < 1000)) return {1, " 秒", "秒"};
+  if (seconds < 1000 * 60) return {60, " 分钟", "分"};
+  return {3600, " 小时", "时"};
+}
+
+// 安静4/10分 3.2% 12K/s: how long it has been quiet of its amount, and the averages of the
+// measures that are on over the last amount (CPU, then network or the program's I/O), short
+// enough for the line at every scale.
 OwnedText QuietLine(const CurrentTrigger& trigger, const QuietSamples& samples, int64_t now) {
   const int64_t amount = trigger.wait.idleFor;
-  const InUnit unit = UnitOf(amount / 1000);
+  const InUnit unit = QuietUnitOf(amount / 1000);
   const int64_t quiet = samples.QuietFor(trigger.wait.floors) / 1000 / unit.unit;
   OwnedText line =
       ConcatTexts({"安静", Whole(quiet), "/", Whole(amount / 1000 / unit.unit), unit.shortName});
   if (samples.Empty()) return line;
   const ActivityRates average = samples.Average(now - amount);
-  if (trigger.wait.floors.cpuPercent > 0) {
-    line = ConcatTexts({line, " 处理器", Percent(average.cpuPercent)});
-  }
+  if (trigger.wait.floors.cpuPercent > 0)
+    line = ConcatTexts({line, " ", Percent(average.cpuPercent)});
   if (trigger.wait.floors.bytesPerSecond > 0) {
-    line = ConcatTexts({line, trigger.onProgram ? " 读写" : " 网络", Rate(average.bytesPerSecond)});
+    line = ConcatTexts({line, " ", Rate(average.bytesPerSecond)});
   }
   return line;
 }
@@ -223,8 +231,7 @@ void ShowWaitingLine(const Schedules& schedules, int64_t now) {
     case TriggerWait::Event::Quiet: line = QuietLine(*g_trigger, schedules.Samples(), now); break;
   }
   // Written each second while an idle or quiet trigger waits: only a change is painted.
-  if (GetControlProperty(MainWindow, RemainingEdit, kText).view() == line.view()) return;
-  WriteText(RemainingEdit, line.get());
+  WriteRemainingLine(line.c_str());
 }
 
 ScheduleReport ReportWaitingTrigger(const Schedules& schedules, int64_t now, int32_t action) {

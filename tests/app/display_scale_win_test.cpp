@@ -145,6 +145,11 @@ std::vector<std::string> TextsOf(const Form& form, int32_t index) {
     // The longest line of an amount that can be typed into CountEdit: 999 hours.
     case RemainingEdit:
       texts.insert(texts.end(), {"剩余时间:998小时59分59秒", "剩余时间:999小时0分0秒"});
+      // A trigger's waiting lines at their widest: a quiet wait with three digits on either
+      // side, a program busy on sixteen processors and the widest rates; an idle wait in
+      // seconds.
+      texts.insert(texts.end(), {"安静999/999分 1600% 999K/s", "安静599/999秒 9.9% 99.9M/s",
+                                 "等待 3599 秒无操作：已 59 分"});
       break;
     case CountEdit: texts.insert(texts.end(), {"999", "888"}); break;
     default: break;

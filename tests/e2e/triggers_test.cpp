@@ -100,7 +100,7 @@ TEST_F(TriggerTest, AQuietTriggerWarnsOnlyOnceTheComputerHasBeenQuietForItsAmoun
     ASSERT_TRUE(busy.back()->Start(DriverDirectory() + L"\\countdown_driver.exe", L"spin"));
   }
   ASSERT_EQ(Start(L"standby after quiet 15s cpu 60% network off"), std::optional<DWORD>(0));
-  EXPECT_TRUE(WaitUntil([&] { return Line().starts_with(L"安静0/15秒 处理器"); }, 5000)) << Line();
+  EXPECT_TRUE(WaitUntil([&] { return Line().starts_with(L"安静0/15秒 "); }, 5000)) << Line();
   const std::optional<std::string> status = ReadThroughPipe(L"status", 20000);
   ASSERT_TRUE(status);
   EXPECT_TRUE(status->starts_with("standby after quiet 15s cpu 60% network off (cpu ")) << *status;

@@ -67,6 +67,39 @@ TEST_F(ProcessWatchTest, TheEndComesOnceWhenEveryWatchedProcessHasEnded) {
   EXPECT_EQ(WatchedProcessesRunning(), 0);
 }
 
+// Processes added to the running watch count with the others: every end but the last is told
+// one by one, and after the end of all, the end comes again once the added ones end too. The
+// held processes' ids are the processes' own.
+TEST_F(ProcessWatchTest, ProcessesAddedToTheWatchCountAndTheEndComesAgain) {
+  Sleeper first, second, added;
+  std::optional<ProcessWatch> watch = SetUpWatch(
+      OpenForWait({first.id(), second.id()}).processes, [] { ++g_ended; }, [] { ++g_otherEnded; });
+  ASSERT_TRUE(watch);
+  StartWatch(std::move(*watch));
+  ASSERT_NE(WatchedProcesses(), nullptr);
+  EXPECT_EQ(WatchedProcesses()->id(1), second.id());
+  first.End();
+  EXPECT_TRUE(test::PumpUntil([] { return g_otherEnded > 0; }, 10000));
+  second.End();
+  EXPECT_TRUE(test::PumpUntil([] { return g_ended > 0; }, 10000));
+  EXPECT_EQ(g_otherEnded, 1) << "the last end is told as the end of all";
+
+  ASSERT_TRUE(WatchAlso(OpenForWait({added.id()}).processes));
+  EXPECT_EQ(WatchedProcessesRunning(), 1);
+  EXPECT_EQ(WatchedProcesses()->id(2), added.id());
+  test::PumpFor(300);
+  EXPECT_EQ(g_ended, 1) << "the end came again while an added process runs";
+  added.End();
+  EXPECT_TRUE(test::PumpUntil([] { return g_ended > 1; }, 10000));
+  test::PumpFor(300);
+  EXPECT_EQ(g_ended, 2);
+}
+
+TEST_F(ProcessWatchTest, NothingIsAddedWithoutAWatch) {
+  Sleeper sleeper;
+  EXPECT_FALSE(WatchAlso(OpenForWait({sleeper.id()}).processes));
+}
+
 // A process that has already gone has ended: the end still comes through the loop, never
 // inside the call that set up the watch.
 TEST_F(ProcessWatchTest, ProcessesThatHaveGoneEndAtOnceThroughTheLoop) {

@@ -134,10 +134,6 @@ constexpr std::array<ControlRecord, kMainWindowControlCount> kControls{{
      .left = 24, .top = 5, .width = 238, .height = 195, .text = "配置"},
     {.name = "RemainingGroup", .formName = "分组框2", .kind = ControlKind::GroupBox, .parent = kNoParent,
      .left = 22, .top = 209, .width = 240, .height = 55, .text = "剩余倒计时"},
-    // A trigger's looks: an idle wait's every second, and its last minute.
-    {.name = "TriggerTimer", .formName = "时钟4", .kind = ControlKind::Timer, .parent = ConfigGroup,
-     .left = 180, .top = 0, .width = 26, .height = 26, .settings = Timer(0),
-     .event = TriggerTick},
 }};
 // clang-format on
 

@@ -40,8 +40,7 @@ extern const Form MainWindow;
   ROW(RemainingEdit, EditBox)       /* 编辑框1 */ \
   ROW(StartStopButton, PushButton)  /* 按钮1 */ \
   ROW(ConfigGroup, GroupBox)        /* 分组框1 */ \
-  ROW(RemainingGroup, GroupBox)     /* 分组框2 */ \
-  ROW(TriggerTimer, Timer)          /* 时钟4 */
+  ROW(RemainingGroup, GroupBox)     /* 分组框2 */
 // clang-format on
 
 TAMRIVO_FORM_CONTROLS(MainWindow, TAMRIVO_MAIN_WINDOW_CONTROLS)
