@@ -83,8 +83,16 @@ void ProgramTest::ChooseFromTrayMenu(WORD accessKey) {
 
 std::optional<DWORD> ProgramTest::Start(const std::wstring& arguments) {
   ChildProcess later;
-  if (!later.Start(ProgramOf(Build::Shipped), arguments)) return std::nullopt;
-  return later.WaitForExit(20000);
+  if (!later.Start(ProgramOf(Build::Shipped), arguments)) {
+    ADD_FAILURE() << "the start with " << testing::PrintToString(arguments)
+                  << " could not be created: error " << GetLastError();
+    return std::nullopt;
+  }
+  const std::optional<DWORD> code = later.WaitForExit(20000);
+  if (!code)
+    ADD_FAILURE() << "the start with " << testing::PrintToString(arguments)
+                  << " did not end in 20 s";
+  return code;
 }
 
 HWND ProgramTest::WaitForWindow(const wchar_t* title, DWORD timeout) {
