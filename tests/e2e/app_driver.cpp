@@ -1,5 +1,7 @@
 #include "app_driver.h"
 
+#include <tlhelp32.h>
+
 #include <cwchar>
 #include <memory>
 
@@ -192,6 +194,21 @@ bool PressOk(const MessageBoxView& box) {
   if (!ok) return false;
   PostMessageW(ok, BM_CLICK, 0, 0);
   return WaitUntil([&] { return !IsWindow(box.box) || !IsWindowVisible(box.box); });
+}
+
+std::optional<bool> ModuleLoaded(DWORD process, const wchar_t* fileName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+  if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+  MODULEENTRY32W module = {sizeof module};
+  bool listed = false, found = false;
+  for (BOOL more = Module32FirstW(snapshot, &module); more && !found;
+       more = Module32NextW(snapshot, &module)) {
+    listed = true;
+    found = _wcsicmp(module.szModule, fileName) == 0;
+  }
+  CloseHandle(snapshot);
+  if (!listed) return std::nullopt;
+  return found;
 }
 
 int TrayIconCount() {

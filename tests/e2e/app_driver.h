@@ -83,6 +83,10 @@ bool PressOk(const MessageBoxView& box);
 // counts the slots from the right edge that hold anything but the taskbar's background.
 int TrayIconCount();
 
+// Whether a process has loaded the DLL of that file name (any case); none when its modules
+// cannot be listed.
+std::optional<bool> ModuleLoaded(DWORD process, const wchar_t* fileName);
+
 // Returns once the program's thread has handled every message this thread sent it and every
 // message posted to it before the call: a selection posted to one of its edit boxes behind
 // them, and read back. The box must

@@ -98,6 +98,23 @@ TEST_F(ProgramTest, CloseBoxAndEscEachAskThenHideIntoOneTrayIcon) {
   ExpectClosedToTray();
 }
 
+// The shell's and OLE automation's DLLs are loaded at their first use, not at start.
+TEST_F(ProgramTest, LibrariesLoadedAtFirstUseStillServeTheTrayIconAndAboutWindow) {
+  for (const wchar_t* late : {L"shell32.dll", L"oleaut32.dll"}) {
+    const std::optional<bool> loaded = ModuleLoaded(app_.id(), late);
+    ASSERT_TRUE(loaded.has_value()) << "the program's modules cannot be listed";
+    EXPECT_FALSE(*loaded) << late << " was loaded at start";
+  }
+  CloseWithCloseBox();
+  ExpectClosedToTray();
+  EXPECT_EQ(ModuleLoaded(app_.id(), L"shell32.dll"), true);
+
+  HWND about = OpenAboutFromTheTray();
+  ASSERT_TRUE(about) << "no AboutWindow";
+  EXPECT_TRUE(WaitForPaint(about)) << "no answer";
+  CloseAbout(about);
+}
+
 TEST_F(ProgramTest, ASingleLeftClickOnTheIconLeavesTheWindowHidden) {
   CloseWithCloseBox();
   ExpectClosedToTray();

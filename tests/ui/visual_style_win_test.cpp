@@ -408,6 +408,25 @@ TEST_F(ThemedLook, WindowsCreatedAfterTheSwitchTakeTheLook) {
   EXPECT_TRUE(g_boxButtonThemed) << "the message box's OK button kept the classic look";
 }
 
+// Taken over while hidden, the controls are not drawn then: showing the window draws them in
+// the look.
+TEST_F(ThemedLook, ControlsOfAWindowHiddenAtTheSwitchShowTheLookWhenItIsShown) {
+  ShowWindow(host_, SW_HIDE);
+  HWND button = Button(L"Hidden", BS_PUSHBUTTON, {10, 10, 100, 30});
+  HWND edit = Add(L"EDIT", L"e", 0, {120, 10, 100, 22}, WS_EX_CLIENTEDGE);
+  HWND group = Button(L"      ", BS_GROUPBOX, {10, 110, 200, 100});
+  ASSERT_TRUE(SetVisualStyle(1));
+  for (HWND control : {button, edit, group}) EXPECT_NE(FindThemedControl(control), nullptr);
+
+  ShowWindow(host_, SW_SHOWNA);
+  test::PaintNow(host_);
+  EXPECT_EQ(
+      PixelMismatches(button, PushButtonPixels(button, kBlueBorder, kWhite, RGB(226, 223, 214))),
+      "");
+  EXPECT_EQ(PixelMismatches(edit, {{"blue field", 0, 11, kFieldBorder}}), "");
+  EXPECT_EQ(PixelMismatches(group, {{"left line", 0, 60, RGB(191, 184, 191)}}), "");
+}
+
 TEST_F(ThemedLook, KindsOutsideTheTableKeepTheClassicLook) {
   const HWND classic[] = {
       Add(L"COMBOBOX", L"", CBS_SIMPLE, {10, 220, 100, 80}),

@@ -62,7 +62,9 @@ struct ControlKindTraits {
   // Runs once the native control exists and has its font; may be null.
   void (*setUp)(ControlInstance& control);
   // Fits the control to its place (relative to its parent) and its font at the DPI: after
-  // setUp, and again after each change of the window's DPI. May be null.
+  // setUp, and again after each change of the window's DPI. Each time the native window has
+  // just been given its place with the height creationHeight gives, and then its font. May be
+  // null.
   void (*layOut)(ControlInstance& control, const RECT& place, UINT dpi);
 
   TextProperty text;

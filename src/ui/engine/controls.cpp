@@ -78,6 +78,30 @@ int NativeHeight(const ControlRecord& record, const RECT& place, UINT dpi) {
                         : place.bottom - place.top;
 }
 
+// Whether each parent's children are its controls alone, in form order from the top: then
+// stacking them would move nothing. Windows made in turn usually stand so already.
+bool StandInFormOrder(const WindowInstance& window) {
+  struct Stack {
+    HWND parent;
+    HWND lowest;  // the last of its controls seen so far
+  };
+  std::vector<Stack> stacks;
+  for (const ControlInstance& control : window.controls) {
+    if (!control.hwnd) continue;
+    const int32_t parentIndex = control.record->parent;
+    HWND parent = parentIndex == kNoParent
+                      ? window.hwnd
+                      : window.controls[static_cast<std::size_t>(parentIndex)].hwnd;
+    auto stack = std::find_if(stacks.begin(), stacks.end(),
+                              [&](const Stack& s) { return s.parent == parent; });
+    if (stack == stacks.end()) stack = stacks.insert(stacks.end(), {parent, nullptr});
+    if (GetWindow(control.hwnd, GW_HWNDPREV) != stack->lowest) return false;
+    stack->lowest = control.hwnd;
+  }
+  return std::all_of(stacks.begin(), stacks.end(),
+                     [](const Stack& s) { return GetWindow(s.lowest, GW_HWNDNEXT) == nullptr; });
+}
+
 bool CreateControl(WindowInstance& window, int32_t index) {
   ControlInstance& control = window.controls[static_cast<std::size_t>(index)];
   const ControlRecord& record = *control.record;
@@ -158,17 +182,22 @@ bool CreateControls(WindowInstance& window) {
     if (done == before) return false;  // parents that contain each other
   }
 
+  StackInFormOrder(window);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (KindTraits(records[i].kind).period)
+      SetTimerPeriod(window, static_cast<int32_t>(i), records[i].settings.period);
+  }
+  return true;
+}
+
+void StackInFormOrder(const WindowInstance& window) {
+  if (StandInFormOrder(window)) return;
   // Each goes to the bottom in turn, so the first lies on top.
   for (const ControlInstance& control : window.controls) {
     if (control.hwnd) {
       SetWindowPos(control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (KindTraits(records[i].kind).period)
-      SetTimerPeriod(window, static_cast<int32_t>(i), records[i].settings.period);
-  }
-  return true;
 }
 
 void ShowVisibleControls(const WindowInstance& window) {

@@ -17,6 +17,10 @@ namespace tamrivo {
 // control cannot be made.
 bool CreateControls(WindowInstance& window);
 
+// Stacks the controls in form order, each among its parent's children with the first on top,
+// unless they stand so already.
+void StackInFormOrder(const WindowInstance& window);
+
 // Shows the controls whose record is visible, without activating anything.
 void ShowVisibleControls(const WindowInstance& window);
 

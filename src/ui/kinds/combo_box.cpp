@@ -45,16 +45,16 @@ void LayOutComboBox(ControlInstance& control, const RECT& place, UINT dpi) {
   // lies below the closed box), and the closed box then takes the height its font gives it.
   // The form wants both its own closed height and the list to end droppedHeight below the
   // top: so the list is made as much longer as the closed box will shrink, then the box shrinks.
+  // The window already has the dropped height (ComboBoxCreationHeight) when this runs.
   const int wanted = place.bottom - place.top;
   const int width = place.right - place.left;
   const int dropped = Scale(control.record->settings.droppedHeight, dpi);
   if (dropped > wanted) {
-    auto resize = [&](int height) {
-      SetWindowPos(combo, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    resize(dropped);
     const int natural = OuterHeight(combo);
-    if (natural != wanted) resize(dropped + natural - wanted);
+    if (natural != wanted) {
+      SetWindowPos(combo, nullptr, 0, 0, width, dropped + natural - wanted,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
   // The selection field grows or shrinks by the difference, measured again after each step:
   // implementations count the field's border differently when it is set and when it is read.

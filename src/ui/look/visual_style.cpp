@@ -72,8 +72,10 @@ void Repaint(HWND window) {
 }
 
 // Frame and client area, erased first, at once. A group box is transparent, so what lies
-// under it is drawn again too: otherwise the lines of the other look would stay.
+// under it is drawn again too: otherwise the lines of the other look would stay. A window that
+// is not visible has nothing on screen to mend: showing it paints it whole.
 void RedrawCompletely(HWND window, ThemedControlKind kind) {
+  if (!IsWindowVisible(window)) return;
   constexpr UINT kNow = RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_UPDATENOW;
   HWND parent = GetParent(window);
   if (kind == ThemedControlKind::GroupBox && parent) {
@@ -169,7 +171,7 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
 }
 
 bool SwitchOff() {
-  EnumThreadWindows(GetCurrentThreadId(), GiveBackTree, 0);
+  if (g_look.controlCount > 0) EnumThreadWindows(GetCurrentThreadId(), GiveBackTree, 0);
   if (!g_look.creationHook) return false;
   return UnhookWindowsHookEx(g_look.creationHook.release()) != FALSE;
 }
