@@ -129,8 +129,9 @@ void Schedules::StopAll() {
 
 void Schedules::Start(ScheduleMode mode, const Schedule& start, Clocks now) {
   RunOf(mode) = start;
-  // No notice for a mark that the schedule starts at or below.
-  seenSeconds_[Index(mode)] = See(start, now).seconds;
+  // The marks count from the number the line first shows, a second after the start: no notice
+  // for a mark the schedule starts at or below (a 5-minute countdown's line starts at 300).
+  seenSeconds_[Index(mode)] = See(start, now).seconds - 1;
   ++changes_;
   host_.SetTimerRunning(mode, true);
   host_.ShowStarted();
@@ -386,7 +387,7 @@ std::optional<ScheduleMode> Schedules::MarkCrossed(Clocks now) {
   for (ScheduleMode mode : kModes) {
     if (!Of(mode)) continue;
     const ScheduleView view = See(*Of(mode), now);
-    if (view.held) continue;
+    if (view.held || !view.hasLine) continue;
     const int32_t seen = std::exchange(seenSeconds_[Index(mode)], view.seconds);
     if (view.warns) continue;
     for (int32_t mark : kNoticeMarks) {

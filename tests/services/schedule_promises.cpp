@@ -615,9 +615,12 @@ class Promises {
           }
           // P1: the line shows the amount a second after the press and 0 a second before the
           // action. An at-time schedule's amount counts from the clock's whole second.
+          // The marks count from the line's first number, the amount: a mark at or above it
+          // is not passed after the start.
           tamrivo::Run started{.pressedAt = Now(),
                                .lengthMs = seconds * kOneSecond + kActionAfterAmount,
-                               .lastLook = Now()};
+                               .lastLook = Now(),
+                               .noticeSeen = static_cast<int32_t>(seconds)};
           if (mode == ScheduleMode::Countdown) {
             started.momentMs = Now() + started.lengthMs;
           } else {
@@ -806,7 +809,9 @@ class Promises {
     std::optional<ScheduleMode> crossing;
     for (ScheduleMode mode : kModes) {
       std::optional<tamrivo::Run>& run = runs_[Slot(mode)];
-      if (!run || run->held) continue;
+      // P1: no number on the line in the first second after the press, so nothing for the marks.
+      if (!run || run->held || (Now() - run->pressedAt < kOneSecond && !run->fromItsEvent))
+        continue;
       const std::optional<int32_t> seen = std::exchange(run->noticeSeen, run->shows);
       if (!seen || run->warrants || crossing) continue;
       for (int32_t mark : kNoticeMarksSeconds) {

@@ -814,6 +814,22 @@ TEST(Schedules, NoticesComeAtTheMarksThatTheLineCrosses) {
         {1'401'000, {kCountdown, 600}},
         {1'701'000, {kCountdown, 300}}},
        true},
+      {"a countdown of exactly 5 minutes: the line's first number is the mark, so none",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 300);
+         TickSeconds(s, h, 100);
+       },
+       {},
+       false},
+      {"a look in the first second, before the line shows a number, crosses no mark",
+       [](Schedules& s, RecordingHost& h) {
+         s.Press(kCountdown, 600);
+         h.ms += 400;
+         s.Tick(kCountdown);
+         TickSeconds(s, h, 100);
+       },
+       {},
+       false},
       {"a countdown of 4 minutes gives none",
        [](Schedules& s, RecordingHost& h) {
          s.Press(kCountdown, 240);
