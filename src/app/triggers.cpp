@@ -12,6 +12,7 @@
 #include "app/scheduler.h"
 #include "services/activity.h"
 #include "services/convert.h"
+#include "services/quiet_line.h"
 #include "services/text.h"
 #include "system/activity_counters.h"
 #include "system/processes.h"
@@ -29,6 +30,7 @@ struct CurrentTrigger {
   std::wstring processName;
   bool onProgram = false;
   ComputerActivity computer;
+  NetworkReader network;
   ProgramActivity program;
 };
 std::optional<CurrentTrigger> g_trigger;
@@ -55,7 +57,7 @@ std::optional<ActivityRates> Sample(CurrentTrigger& trigger) {
   return trigger.computer.Sample(
       {.at = at,
        .cpu = floors.cpuPercent > 0 ? ReadCpuTimes() : std::optional<CpuTimes>(CpuTimes{}),
-       .network = floors.bytesPerSecond > 0 ? ReadNetworkBytes()
+       .network = floors.bytesPerSecond > 0 ? trigger.network.Read()
                                             : std::optional<std::vector<InterfaceBytes>>({})});
 }
 
@@ -63,30 +65,14 @@ std::optional<ActivityRates> Sample(CurrentTrigger& trigger) {
 struct InUnit {
   int64_t unit;  // seconds
   const char* name;
-  const char* shortName;
 };
 InUnit UnitOf(int64_t seconds) {
-  if (seconds % 3600 == 0) return {3600, " 小时", "时"};
-  if (seconds % 60 == 0) return {60, " 分钟", "分"};
-  return {1, " 秒", "秒"};
+  if (seconds % 3600 == 0) return {3600, " 小时"};
+  if (seconds % 60 == 0) return {60, " 分钟"};
+  return {1, " 秒"};
 }
 
 OwnedText Whole(int64_t value) { return ToText(static_cast<double>(value)); }
-
-// 3.2% under ten, 45% from there.
-OwnedText Percent(double percent) {
-  const double shown = percent < 10 ? std::round(percent * 10) / 10 : std::round(percent);
-  return ConcatTexts({ToText(shown), "%"});
-}
-
-// 512B/s, 12K/s, 1.5M/s: at most three digits before the unit.
-OwnedText Rate(double bytesPerSecond) {
-  if (bytesPerSecond < 999.5) return ConcatTexts({Whole(std::llround(bytesPerSecond)), "B/s"});
-  if (bytesPerSecond < 999.5 * 1024) {
-    return ConcatTexts({Whole(std::llround(bytesPerSecond / 1024)), "K/s"});
-  }
-  return ConcatTexts({ToText(std::round(bytesPerSecond / (1024 * 1024) * 10) / 10), "M/s"});
-}
 
 // 等待 2 个 render.exe 结束; 等待 render.exe 结束 for one given by id.
 OwnedText ProgramsLine(const CurrentTrigger& trigger) {
@@ -104,33 +90,6 @@ OwnedText IdleLine(const CurrentTrigger& trigger, int64_t idleMs) {
   const int64_t idle = std::max<int64_t>(0, idleMs / 1000);
   return ConcatTexts({"等待 ", Whole(seconds / unit.unit), unit.name, "无操作：已 ",
                       idle < 60 ? Whole(idle) : Whole(idle / 60), idle < 60 ? " 秒" : " 分"});
-}
-
-// The unit of a quiet wait's line: its amount in at most three digits, in whole seconds while
-// they are few, else in whole minutes, else in whole hours.
-InUnit QuietUnitOf(int64_t seconds) {
-  if (seconds < 60 || (seconds % 60 != 0 && seconds < 1000)) return {1, " 秒", "秒"};
-  if (seconds < 1000 * 60) return {60, " 分钟", "分"};
-  return {3600, " 小时", "时"};
-}
-
-// 安静4/10分 3.2% 12K/s: how long it has been quiet of its amount, and the averages of the
-// measures that are on over the last amount (CPU, then network or the program's I/O), short
-// enough for the line at every scale.
-OwnedText QuietLine(const CurrentTrigger& trigger, const QuietSamples& samples, int64_t now) {
-  const int64_t amount = trigger.wait.idleFor;
-  const InUnit unit = QuietUnitOf(amount / 1000);
-  const int64_t quiet = samples.QuietFor(trigger.wait.floors) / 1000 / unit.unit;
-  OwnedText line =
-      ConcatTexts({"安静", Whole(quiet), "/", Whole(amount / 1000 / unit.unit), unit.shortName});
-  if (samples.Empty()) return line;
-  const ActivityRates average = samples.Average(now - amount);
-  if (trigger.wait.floors.cpuPercent > 0)
-    line = ConcatTexts({line, " ", Percent(average.cpuPercent)});
-  if (trigger.wait.floors.bytesPerSecond > 0) {
-    line = ConcatTexts({line, " ", Rate(average.bytesPerSecond)});
-  }
-  return line;
 }
 
 }  // namespace
@@ -228,7 +187,15 @@ void ShowWaitingLine(const Schedules& schedules, int64_t now) {
     case TriggerWait::Event::Idle:
       line = IdleLine(*g_trigger, now - schedules.WaitingSince());
       break;
-    case TriggerWait::Event::Quiet: line = QuietLine(*g_trigger, schedules.Samples(), now); break;
+    case TriggerWait::Event::Quiet: {
+      const QuietSamples& samples = schedules.Samples();
+      const QuietFloors& floors = g_trigger->wait.floors;
+      line = QuietLineText(g_trigger->wait.idleFor, samples.QuietFor(floors), floors,
+                           samples.Empty()
+                               ? std::nullopt
+                               : std::optional(samples.Average(now - g_trigger->wait.idleFor)));
+      break;
+    }
   }
   // Written each second while an idle or quiet trigger waits: only a change is painted.
   WriteRemainingLine(line.c_str());

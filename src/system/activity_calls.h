@@ -21,6 +21,7 @@ struct ActivityCalls {
   // iphlpapi's, loaded at the first call: the real table holds functions that load it.
   DWORD(WINAPI* getIfTable2)(PMIB_IF_TABLE2* table);
   void(WINAPI* freeMibTable)(PVOID memory);
+  DWORD(WINAPI* getIfEntry2)(PMIB_IF_ROW2 row);
   BOOL(WINAPI* getProcessTimes)
   (HANDLE process, LPFILETIME created, LPFILETIME exited, LPFILETIME kernel, LPFILETIME user);
   BOOL(WINAPI* getProcessIoCounters)(HANDLE process, PIO_COUNTERS counters);

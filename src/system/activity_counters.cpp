@@ -9,11 +9,12 @@
 namespace tamrivo {
 namespace {
 
-// iphlpapi's two functions that a read needs, or neither: a table that cannot be freed is
-// not asked for.
+// iphlpapi's functions that a read needs. The table and its freeing come together or not at
+// all: a table that cannot be freed is not asked for.
 struct IpHelper {
   decltype(&::GetIfTable2) getIfTable2 = nullptr;
   decltype(&::FreeMibTable) freeMibTable = nullptr;
+  decltype(&::GetIfEntry2) getIfEntry2 = nullptr;
 };
 
 // Loaded at the first read of the network, not at the program's start: most schedules never
@@ -23,6 +24,7 @@ const IpHelper& IpHelperFunctions() {
     IpHelper found{
         .getIfTable2 = SystemFunction<decltype(&::GetIfTable2)>(L"iphlpapi.dll", "GetIfTable2"),
         .freeMibTable = SystemFunction<decltype(&::FreeMibTable)>(L"iphlpapi.dll", "FreeMibTable"),
+        .getIfEntry2 = SystemFunction<decltype(&::GetIfEntry2)>(L"iphlpapi.dll", "GetIfEntry2"),
     };
     if (!found.freeMibTable) found.getIfTable2 = nullptr;
     return found;
@@ -38,6 +40,11 @@ DWORD WINAPI LoadedGetIfTable2(PMIB_IF_TABLE2* table) {
 void WINAPI LoadedFreeMibTable(PVOID memory) {
   // Only a table that the loaded GetIfTable2 gave is ever freed, so the function is there.
   if (const auto function = IpHelperFunctions().freeMibTable) function(memory);
+}
+
+DWORD WINAPI LoadedGetIfEntry2(PMIB_IF_ROW2 row) {
+  const auto function = IpHelperFunctions().getIfEntry2;
+  return function ? function(row) : ERROR_NOT_SUPPORTED;
 }
 
 ActivityCalls g_activityCalls = RealActivityCalls();
@@ -80,6 +87,7 @@ ActivityCalls RealActivityCalls() {
       .getSystemTimes = ::GetSystemTimes,
       .getIfTable2 = LoadedGetIfTable2,
       .freeMibTable = LoadedFreeMibTable,
+      .getIfEntry2 = LoadedGetIfEntry2,
       .getProcessTimes = ::GetProcessTimes,
       .getProcessIoCounters = ::GetProcessIoCounters,
   };
@@ -97,15 +105,32 @@ std::optional<CpuTimes> ReadCpuTimes() {
   return CpuTimes{.idle = Units(idle), .kernel = Units(kernel), .user = Units(user)};
 }
 
-std::optional<std::vector<InterfaceBytes>> ReadNetworkBytes() {
+std::optional<std::vector<InterfaceBytes>> NetworkReader::Read() {
+  if (readsToList_ == 0) return List();
+  std::vector<InterfaceBytes> interfaces;
+  for (const uint64_t luid : listed_) {
+    MIB_IF_ROW2 row{};
+    row.InterfaceLuid.Value = luid;
+    if (g_activityCalls.getIfEntry2(&row) != NO_ERROR || !CountsTraffic(row)) return List();
+    interfaces.push_back({.luid = luid, .bytes = row.InOctets + row.OutOctets});
+  }
+  --readsToList_;
+  return interfaces;
+}
+
+std::optional<std::vector<InterfaceBytes>> NetworkReader::List() {
+  listed_.clear();
+  readsToList_ = 0;
   const IfTable table(g_activityCalls);
   if (!table.get()) return std::nullopt;
   std::vector<InterfaceBytes> interfaces;
   for (ULONG i = 0; i < table.get()->NumEntries; ++i) {
     const MIB_IF_ROW2& row = table.get()->Table[i];
     if (!CountsTraffic(row)) continue;
+    listed_.push_back(row.InterfaceLuid.Value);
     interfaces.push_back({.luid = row.InterfaceLuid.Value, .bytes = row.InOctets + row.OutOctets});
   }
+  readsToList_ = kListEvery - 1;
   return interfaces;
 }
 

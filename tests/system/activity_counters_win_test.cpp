@@ -1,5 +1,6 @@
 // The counters a trigger reads once a second: which interfaces count and that their table is
-// freed, what each failed call gives (stand-ins), and the real calls under Wine.
+// freed, when the table is listed and when each interface is read alone, what each failed call
+// gives (stand-ins), and the real calls under Wine.
 #include "system/activity_counters.h"
 
 #include <winsock2.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/suspended_process.h"
@@ -29,6 +31,8 @@ struct FakeCounters {
   std::vector<MIB_IF_ROW2> rows;
   std::vector<void*> given;  // the tables handed out
   std::vector<void*> freed;  // the tables freed
+  bool entriesRead = true;
+  std::vector<uint64_t> entries;  // the interfaces read alone, in turn
   bool processTimesRead = true;
   FILETIME created{}, processKernel{}, processUser{};
   bool ioRead = true;
@@ -66,6 +70,17 @@ void WINAPI FakeFreeMibTable(PVOID memory) {
   std::free(memory);
 }
 
+DWORD WINAPI FakeGetIfEntry2(PMIB_IF_ROW2 row) {
+  g_fake->entries.push_back(row->InterfaceLuid.Value);
+  if (!g_fake->entriesRead) return ERROR_NOT_ENOUGH_MEMORY;
+  for (const MIB_IF_ROW2& one : g_fake->rows) {
+    if (one.InterfaceLuid.Value != row->InterfaceLuid.Value) continue;
+    *row = one;
+    return NO_ERROR;
+  }
+  return ERROR_FILE_NOT_FOUND;
+}
+
 BOOL WINAPI FakeGetProcessTimes(HANDLE, LPFILETIME created, LPFILETIME exited, LPFILETIME kernel,
                                 LPFILETIME user) {
   if (!g_fake->processTimesRead) return FALSE;
@@ -89,6 +104,7 @@ class StandIns {
       : calls_({.getSystemTimes = FakeGetSystemTimes,
                 .getIfTable2 = FakeGetIfTable2,
                 .freeMibTable = FakeFreeMibTable,
+                .getIfEntry2 = FakeGetIfEntry2,
                 .getProcessTimes = FakeGetProcessTimes,
                 .getProcessIoCounters = FakeGetProcessIoCounters}) {
     g_fake = &fake;
@@ -133,7 +149,7 @@ TEST(ActivityCounters, NetworkBytesAreThoseOfHardwareInterfacesThatAreUpAndNoFil
       Interface(8, false, true, IfOperStatusUp, 9, 9),                          // a software filter
   };
   const StandIns standIns(fake);
-  const std::optional<std::vector<InterfaceBytes>> read = ReadNetworkBytes();
+  const std::optional<std::vector<InterfaceBytes>> read = NetworkReader().Read();
   ASSERT_TRUE(read.has_value());
   const std::vector<std::pair<uint64_t, uint64_t>> expected = {{1, 1'024},
                                                                {7, 0x1'0000'0000'0000ull}};
@@ -142,9 +158,68 @@ TEST(ActivityCounters, NetworkBytesAreThoseOfHardwareInterfacesThatAreUpAndNoFil
   ASSERT_EQ(fake.given.size(), 1u);
 
   fake.rows.clear();
-  const std::optional<std::vector<InterfaceBytes>> none = ReadNetworkBytes();
+  const std::optional<std::vector<InterfaceBytes>> none = NetworkReader().Read();
   ASSERT_TRUE(none.has_value()) << "no interface is a reading of none, not a failure";
   EXPECT_TRUE(none->empty());
+  EXPECT_EQ(fake.freed, fake.given);
+}
+
+// Between listings of the whole table, each interface that counted at the last listing is read
+// alone. The table is listed again every kListEvery reads, which counts an interface that came
+// up since; and at once when a listed interface no longer counts or cannot be read.
+TEST(ActivityCounters, BetweenListingsEachCountedInterfaceIsReadAlone) {
+  FakeCounters fake;
+  fake.rows = {
+      Interface(1, true, false, IfOperStatusUp, 100, 0),   // eth0
+      Interface(2, false, false, IfOperStatusUp, 50, 50),  // loopback
+      Interface(3, true, false, IfOperStatusDown, 0, 0),   // Wi-Fi, not connected yet
+      Interface(4, true, false, IfOperStatusUp, 1000, 0),  // a second adapter
+  };
+  const StandIns standIns(fake);
+  using Read = std::vector<std::pair<uint64_t, uint64_t>>;
+  NetworkReader reader;
+  ASSERT_EQ(Pairs(reader.Read().value()), (Read{{1, 100}, {4, 1000}}));
+  EXPECT_EQ(fake.given.size(), 1u);
+  EXPECT_TRUE(fake.entries.empty());
+
+  fake.rows[0].InOctets = 200;
+  fake.rows[2].OperStatus = IfOperStatusUp;  // Wi-Fi connects
+  fake.rows[2].InOctets = 7;
+  for (int i = 1; i < NetworkReader::kListEvery; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(Pairs(reader.Read().value()), (Read{{1, 200}, {4, 1000}}));
+  }
+  EXPECT_EQ(fake.given.size(), 1u) << "listed again before its time";
+  EXPECT_EQ(fake.entries.size(), 2u * (NetworkReader::kListEvery - 1));
+  for (uint64_t luid : fake.entries) EXPECT_TRUE(luid == 1 || luid == 4) << luid;
+
+  // The listing's turn: Wi-Fi counts from here on.
+  ASSERT_EQ(Pairs(reader.Read().value()), (Read{{1, 200}, {3, 7}, {4, 1000}}));
+  EXPECT_EQ(fake.given.size(), 2u);
+  fake.entries.clear();
+  ASSERT_EQ(Pairs(reader.Read().value()), (Read{{1, 200}, {3, 7}, {4, 1000}}));
+  EXPECT_EQ(fake.entries, (std::vector<uint64_t>{1, 3, 4}));
+
+  // Wi-Fi disconnects: listed at once, without it.
+  fake.rows[2].OperStatus = IfOperStatusDown;
+  ASSERT_EQ(Pairs(reader.Read().value()), (Read{{1, 200}, {4, 1000}}));
+  EXPECT_EQ(fake.given.size(), 3u);
+
+  // The second adapter is removed: its read fails, and the table is listed at once.
+  fake.rows.pop_back();
+  ASSERT_EQ(Pairs(reader.Read().value()), (Read{{1, 200}}));
+  EXPECT_EQ(fake.given.size(), 4u);
+
+  // A read that fails, then a table that cannot be read: nothing, until a listing answers.
+  fake.entriesRead = false;
+  fake.tableRead = false;
+  EXPECT_FALSE(reader.Read().has_value());
+  fake.entries.clear();
+  EXPECT_FALSE(reader.Read().has_value());
+  EXPECT_TRUE(fake.entries.empty()) << "read alone what no listing gave";
+  fake.tableRead = true;
+  fake.entriesRead = true;
+  ASSERT_EQ(Pairs(reader.Read().value()), (Read{{1, 200}}));
   EXPECT_EQ(fake.freed, fake.given);
 }
 
@@ -187,7 +262,7 @@ TEST(ActivityCounters, AFailedCallGivesNothingAndTheIoAloneCountsAsNone) {
       EXPECT_EQ(cpu->kernel, 0x3'0000'0002ull);
       EXPECT_EQ(cpu->user, 0x1'0000'0003ull);
     }
-    EXPECT_EQ(ReadNetworkBytes().has_value(), row.network);
+    EXPECT_EQ(NetworkReader().Read().has_value(), row.network);
     EXPECT_EQ(fake.freed, fake.given) << "a table given is freed, and only that";
 
     const std::optional<ProcessCounters> process = ReadProcessCounters(GetCurrentProcess());
@@ -219,9 +294,18 @@ TEST(ActivityCounters, TheRealCallsReadTheComputerAndThisProcess) {
   EXPECT_GE(cpu->kernel, cpu->idle);
 
   EXPECT_EQ(GetModuleHandleW(L"iphlpapi.dll"), nullptr) << "loaded before any read";
-  const std::optional<std::vector<InterfaceBytes>> network = ReadNetworkBytes();
+  NetworkReader reader;
+  const std::optional<std::vector<InterfaceBytes>> network = reader.Read();
   ASSERT_TRUE(network.has_value());
   EXPECT_NE(GetModuleHandleW(L"iphlpapi.dll"), nullptr);
+  // Read again interface by interface: the same interfaces, none of them counting less.
+  const std::optional<std::vector<InterfaceBytes>> again = reader.Read();
+  ASSERT_TRUE(again.has_value());
+  ASSERT_EQ(again->size(), network->size());
+  for (std::size_t i = 0; i < network->size(); ++i) {
+    EXPECT_EQ((*again)[i].luid, (*network)[i].luid);
+    EXPECT_GE((*again)[i].bytes, (*network)[i].bytes);
+  }
   for (const InterfaceBytes& one : *network) {
     std::printf("interface %016llx: %llu bytes\n", static_cast<unsigned long long>(one.luid),
                 static_cast<unsigned long long>(one.bytes));
