@@ -9,8 +9,12 @@ namespace {
 
 constexpr double kKilo = 1024;
 
-OwnedText Whole(double value) { return ToText(std::round(value)); }
-OwnedText Tenths(double value) { return ToText(std::round(value * 10) / 10); }
+// Cut down, not rounded: a figure shown at its floor is never below it, and one shown under
+// it is, as the wait judges them. The margin keeps 2.3 from reading as 2.2 through its binary
+// approximation.
+constexpr double kMargin = 1e-9;
+OwnedText Whole(double value) { return ToText(std::floor(value + kMargin)); }
+OwnedText Tenths(double value) { return ToText(std::floor(value * 10 + kMargin) / 10); }
 
 OwnedText Percent(double percent, double floor) {
   const bool tenths = floor != std::floor(floor);
@@ -19,8 +23,8 @@ OwnedText Percent(double percent, double floor) {
 
 // At most three digits before the unit.
 OwnedText Rate(double bytesPerSecond, double floor) {
-  if (floor < kKilo && bytesPerSecond < 999.5) return ConcatTexts({Whole(bytesPerSecond), "B/s"});
-  if (bytesPerSecond < 999.5 * kKilo) return ConcatTexts({Whole(bytesPerSecond / kKilo), "K/s"});
+  if (floor < kKilo && bytesPerSecond < 1000) return ConcatTexts({Whole(bytesPerSecond), "B/s"});
+  if (bytesPerSecond < 1000 * kKilo) return ConcatTexts({Whole(bytesPerSecond / kKilo), "K/s"});
   return ConcatTexts({Tenths(bytesPerSecond / (kKilo * kKilo)), "M/s"});
 }
 

@@ -18,7 +18,8 @@ namespace tamrivo {
 //
 // The averages are shown as finely as their floors are given, and no finer: a whole percent
 // unless the floor has a fraction (then one decimal), a whole K/s unless the floor is under
-// 1 KB/s (then B/s), and M/s with one decimal from 1,000 K/s. Finer figures would tell the user
+// 1 KB/s (then B/s), and M/s with one decimal from 1,000 K/s; each cut down, not rounded, so
+// that a figure shown under its floor is under it. Finer figures would tell the user
 // nothing the floor can be compared with, and on a quiet computer they change every second,
 // which would repaint the line every second.
 OwnedText QuietLineText(int64_t amountMs, int64_t quietMs, const QuietFloors& floors,
