@@ -161,20 +161,23 @@ std::optional<ActivityRates> MeasureTrigger() {
 }
 
 // Programs of the name that run now and are not watched yet: those that started since the
-// watch began. One that Tamrivo may not wait on is not waited for.
+// watch began. Each is opened on its own: one that Tamrivo may not wait on is not waited for,
+// and the others of the name are waited for all the same.
 bool WatchProgramsAgain() {
   if (!g_trigger || !ByName(*g_trigger)) return false;
   const HeldProcesses* watched = WatchedProcesses();
   if (!watched) return false;
   std::vector<uint32_t> known;
   for (std::size_t i = 0; i < watched->size(); ++i) known.push_back(watched->id(i));
-  std::vector<uint32_t> started;
+  bool watching = false;
   for (uint32_t id : ProcessesNamed(g_trigger->processName)) {
-    if (std::find(known.begin(), known.end(), id) == known.end()) started.push_back(id);
+    if (std::find(known.begin(), known.end(), id) != known.end()) continue;
+    OpenedProcesses opened = OpenForWait({id});
+    if (opened.right == WaitRight::Granted && WatchAlso(std::move(opened.processes))) {
+      watching = true;
+    }
   }
-  if (started.empty()) return false;
-  OpenedProcesses opened = OpenForWait(started);
-  return opened.right == WaitRight::Granted && WatchAlso(std::move(opened.processes));
+  return watching;
 }
 
 bool SomeoneWatchingNow() { return SomeoneWatching().value_or(false); }

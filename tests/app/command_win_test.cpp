@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,37 @@ TEST_F(CommandTest, ATriggerTheRunningTamrivoCannotMakeIsRefusedAndChangesNothin
   EXPECT_EQ(Selection(ActionCombo), 1);  // 重启
   EXPECT_EQ(Text(RemainingEdit), "等待 cmd.exe 结束");
   EXPECT_EQ(WatchedProcessesRunning(), 1);
+  EXPECT_TRUE(Apply(L"t.exe cancel"));
+  EXPECT_TRUE(PowerRequests().empty());
+}
+
+bool Watches(uint32_t id) {
+  const HeldProcesses* watched = WatchedProcesses();
+  for (std::size_t i = 0; watched && i < watched->size(); ++i) {
+    if (watched->id(i) == id) return true;
+  }
+  return false;
+}
+
+// When a name's watched programs have ended, those of the name that started since are opened
+// each on its own: one that Tamrivo may not wait on is passed over, and the others are waited
+// for all the same, so that the action never comes while one it can wait on runs.
+TEST_F(CommandTest, ANameTriggerWaitsOnLaterProgramsItMayOpenBesideOnesItMayNot) {
+  std::optional<Sleeper> first(std::in_place);
+  ASSERT_TRUE(Apply(L"t.exe restart after CMD.exe"));
+  ASSERT_TRUE(Watches(first->id()));
+  Sleeper denied, later;
+  g_denied = denied.id();
+  const ScopedProcessCalls calls(kDenying);
+  first.reset();  // ends it
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Watches(later.id()); }, 10))
+      << "the program it may open, which started while it waited, is waited for";
+  EXPECT_FALSE(Watches(denied.id()));
+  EXPECT_EQ(Warning(), "");
+
+  later.End();
+  EXPECT_TRUE(PumpMessagesUntil([] { return !Warning().empty(); }, 10))
+      << "only one it may not wait on runs now";
   EXPECT_TRUE(Apply(L"t.exe cancel"));
   EXPECT_TRUE(PowerRequests().empty());
 }
